@@ -1,5 +1,8 @@
 // Test entry point: points HOME at a fresh temporary folder before anything reads it, so
-// no test ever touches the real user's presets or settings, and starts JUCE headless.
+// no test ever touches the real user's presets or settings, and starts JUCE headless (on
+// Xvfb when a display is set).
+#include "XServerAtoms.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -15,6 +18,7 @@ int main (int argc, char** argv)
     setenv ("HOME", home.c_str(), 1);
 
     ::testing::InitGoogleTest (&argc, argv);
+    createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
 

@@ -1,0 +1,6 @@
+#include "gui/PGTransparentLook.h"
+
+namespace torvanel
+{
+PGTransparentLook::~PGTransparentLook() = default;
+} // namespace torvanel

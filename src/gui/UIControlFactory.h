@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/PgrnButton.h"
+#include "gui/PgrnKnob.h"
+
+#include <memory>
+
+namespace torvanel
+{
+// Creates the labels, knobs and toggle buttons of every panel with the same settings.
+struct UIControlFactory
+{
+    static std::unique_ptr<juce::Label> createRegularLabel (const juce::String& text);
+    static std::unique_ptr<PgrnKnob> createRegularKnob (juce::Colour colour);
+    // Off image: the SVG as drawn (white); on image: the same with white turned to `colour`.
+    static std::unique_ptr<PgrnButton> createParameterToggleButton (const char* svgData, int svgSize,
+                                                                    juce::Colour colour);
+};
+} // namespace torvanel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+
+namespace gui_testing
+{
+// Paints a component (and its children) into a fresh image, over `background`.
+inline juce::Image paintToImage (juce::Component& component, juce::Colour background = juce::Colours::transparentBlack)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (background);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+// The point at `distance` from `centre` in the direction of `angle` (0 at twelve o'clock, clockwise).
+inline juce::Point<int> pointAt (juce::Point<float> centre, float angle, float distance)
+{
+    return { (int) std::floor (centre.x + distance * std::sin (angle)),
+             (int) std::floor (centre.y - distance * std::cos (angle)) };
+}
+
+inline juce::Colour pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
+
+// A mouse event on `component` at `position`, as the framework would deliver it.
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
+                                    juce::Point<float> downPosition, juce::ModifierKeys mods = {},
+                                    bool dragged = false)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                             now, downPosition, now, 1, dragged);
+}
+
+inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys altLeftButton { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier };
+
+// A press and release at one point.
+inline void click (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods = leftButton)
+{
+    component.mouseDown (mouseEvent (component, at, at, mods));
+    component.mouseUp (mouseEvent (component, at, at, mods));
+}
+
+// A press, a drag by `offset` and a release.
+inline void drag (juce::Component& component, juce::Point<float> from, juce::Point<float> offset)
+{
+    component.mouseDown (mouseEvent (component, from, from, leftButton));
+    component.mouseDrag (mouseEvent (component, from + offset, from, leftButton, true));
+    component.mouseUp (mouseEvent (component, from + offset, from, leftButton, true));
+}
+
+// Lets queued messages (change messages, async calls) run.
+inline void runMessages (int milliseconds = 30)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+} // namespace gui_testing
