@@ -202,8 +202,8 @@ TEST_F (ControlsFixture, FourStateToggleCyclesAndWritesItsParameter)
     toggle.setBounds (0, 0, 24, 24);
     EXPECT_EQ (toggle.getOverlayButton().getBounds(), toggle.getLocalBounds());
 
-    testing_helpers::setParameter (processor, id, 3.0f);
-    runMessages (100); // the store copies parameter values into its tree on a timer
+    runMessages (100);
+    testing_helpers::setParameter (processor, id, 3.0f); // the store's tree has not caught up yet
     toggle.refreshFromParameter();
     EXPECT_EQ (toggle.getCurrentIndex(), 3);
 

@@ -1,5 +1,7 @@
 #include "pgrn/gui/MultiIconToggleControl.h"
 
+#include "engine/ParameterWriter.h"
+
 namespace pgrn::gui
 {
 MultiIconToggleControl::MultiIconToggleControl (const juce::String& id, juce::AudioProcessorValueTreeState& s)
@@ -50,9 +52,10 @@ void MultiIconToggleControl::clickStep()
 {
     updating = true;
     currentIndex = currentIndex + 1 < getNumIcons() ? currentIndex + 1 : 0;
-    auto value = store.getParameterAsValue (parameterID);
-    if (! value.getValue().isVoid())
-        value = currentIndex;
+    // Written to the parameter itself: the store's value tree trails the parameters by up
+    // to half a second, and a write equal to a stale tree value would be dropped.
+    if (auto* parameter = store.getParameter (parameterID))
+        torvanel::writeNormalisedValue (*parameter, parameter->convertTo0to1 ((float) currentIndex));
     updating = false;
     repaint();
 }
