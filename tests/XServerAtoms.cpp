@@ -4,7 +4,7 @@
 
 void createWindowManagerAtoms()
 {
-    Display* display = XOpenDisplay (nullptr);
+    static Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return;
 
