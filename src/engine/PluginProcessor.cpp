@@ -1,5 +1,6 @@
 #include "engine/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
 #include "engine/ProgramChangeManager.h"
 #include "engine/StateReplacement.h"
 #include "presets/FactorySounds.h"
@@ -253,7 +254,7 @@ bool TorvanelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 
 juce::AudioProcessorEditor* TorvanelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TorvanelAudioProcessorEditor (*this);
 }
 
 //==============================================================================

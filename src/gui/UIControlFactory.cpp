@@ -25,17 +25,34 @@ std::unique_ptr<PgrnKnob> UIControlFactory::createRegularKnob (juce::Colour colo
     return knob;
 }
 
-std::unique_ptr<PgrnButton> UIControlFactory::createParameterToggleButton (const char* svgData, int svgSize,
-                                                                           juce::Colour colour)
+namespace
+{
+// The off image as drawn and the on image with white turned to `colour`.
+std::pair<std::unique_ptr<juce::Drawable>, std::unique_ptr<juce::Drawable>> iconPair (const char* svgData, int svgSize,
+                                                                                      juce::Colour colour)
 {
     auto offImage = juce::Drawable::createFromImageData (svgData, (size_t) svgSize);
     auto onImage = juce::Drawable::createFromImageData (svgData, (size_t) svgSize);
     if (onImage != nullptr)
         onImage->replaceColour (juce::Colours::white, colour);
+    return { std::move (offImage), std::move (onImage) };
+}
+} // namespace
 
+std::unique_ptr<PgrnButton> UIControlFactory::createParameterToggleButton (const char* svgData, int svgSize,
+                                                                           juce::Colour colour)
+{
+    auto [offImage, onImage] = iconPair (svgData, svgSize, colour);
     auto button = std::make_unique<PgrnButton> (std::move (offImage), std::move (onImage));
     button->setWantsKeyboardFocus (false);
     button->setClickingTogglesState (true);
     return button;
+}
+
+std::unique_ptr<pgrn::gui::IconButtonControl> UIControlFactory::createIconButton (const char* svgData, int svgSize,
+                                                                                  juce::Colour pressedColour)
+{
+    auto [offImage, onImage] = iconPair (svgData, svgSize, pressedColour);
+    return std::make_unique<pgrn::gui::IconButtonControl> (std::move (offImage), std::move (onImage));
 }
 } // namespace torvanel

@@ -15,5 +15,9 @@ struct UIControlFactory
     // Off image: the SVG as drawn (white); on image: the same with white turned to `colour`.
     static std::unique_ptr<PgrnButton> createParameterToggleButton (const char* svgData, int svgSize,
                                                                     juce::Colour colour);
+    // A momentary icon button; the pressed image has white turned to `pressedColour`, and
+    // what stays white takes the look's TextButton textColourOnId.
+    static std::unique_ptr<pgrn::gui::IconButtonControl> createIconButton (const char* svgData, int svgSize,
+                                                                           juce::Colour pressedColour = juce::Colours::white);
 };
 } // namespace torvanel

@@ -1,18 +1,24 @@
 // torvanel-snapshot: pictures of the editor's toolkit, rendered without a host.
+#include "EditorSnapshot.h"
 #include "ToolkitGallery.h"
 
 #include <iostream>
 
 namespace
 {
-const char* const usage = "usage: torvanel-snapshot --gallery FILE.png [--scale N]\n"
-                          "  --gallery FILE.png  every control of the toolkit in its states, on one image\n"
-                          "  --scale N           pixels per point, 0.5 to 4 (default 1)\n";
+const char* const usage =
+    "usage: torvanel-snapshot (--gallery FILE.png | --editor FILE.png [--kit NAME] [--part N]) [--scale N]\n"
+    "  --gallery FILE.png  every control of the toolkit in its states, on one image\n"
+    "  --editor FILE.png   the editor window with a factory kit loaded and a part selected\n"
+    "  --kit NAME          the factory kit to show (default: the starting kit)\n"
+    "  --part N            the selected part, 0 to 11 (default 0)\n"
+    "  --scale N           pixels per point, 0.5 to 4 (default 1)\n";
 }
 
 int main (int argc, char** argv)
 {
-    juce::String galleryFile;
+    juce::String galleryFile, editorFile;
+    torvanel::snapshot::EditorSnapshotOptions editor;
     float scale = 1.0f;
     for (int i = 1; i < argc; ++i)
     {
@@ -20,6 +26,12 @@ int main (int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (argument == "--gallery" && hasValue)
             galleryFile = argv[++i];
+        else if (argument == "--editor" && hasValue)
+            editorFile = argv[++i];
+        else if (argument == "--kit" && hasValue)
+            editor.kit = argv[++i];
+        else if (argument == "--part" && hasValue && juce::String (argv[i + 1]).containsOnly ("0123456789"))
+            editor.part = juce::String (argv[++i]).getIntValue();
         else if (argument == "--scale" && hasValue)
             scale = juce::String (argv[++i]).getFloatValue();
         else
@@ -28,15 +40,17 @@ int main (int argc, char** argv)
             return 2;
         }
     }
-    if (galleryFile.isEmpty() || ! (scale >= 0.5f && scale <= 4.0f))
+    if (galleryFile.isEmpty() == editorFile.isEmpty() || ! (scale >= 0.5f && scale <= 4.0f) || editor.part > 11)
     {
         std::cerr << usage;
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (galleryFile);
-    const auto error = torvanel::snapshot::writeGallery (file, scale);
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (galleryFile + editorFile);
+    editor.scale = scale;
+    const auto error = galleryFile.isNotEmpty() ? torvanel::snapshot::writeGallery (file, scale)
+                                                : torvanel::snapshot::writeEditorSnapshot (file, editor);
     if (error.isNotEmpty())
     {
         std::cerr << "torvanel-snapshot: " << error << "\n";

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "editor/CCMapperUIManager.h"
+#include "editor/ControlToParameterMapper.h"
+#include "editor/MixerChannelControls.h"
+#include "editor/TorvanelPanelLayout.h"
+#include "gui/LogoComponent.h"
+#include "gui/PGTransparentLook.h"
+#include "pgrn/gui/IconButtonControl.h"
+#include "pgrn/gui/KnobControl.h"
+
+#include <array>
+#include <memory>
+
+class TorvanelAudioProcessor;
+
+namespace torvanel
+{
+class SynthEngineComponent;
+
+// The editor's one panel, 860 x 630 design units: the selected part's sound editor, the
+// twelve mixer strips, the function row with output level and polyphony, and the footer
+// with the kit browser and the logos. A 60 ms timer keeps it in step with the processor.
+class MainComponent : public juce::Component,
+                      public juce::Button::Listener,
+                      public juce::Timer,
+                      public juce::FileDragAndDropTarget
+{
+public:
+    static constexpr int numParts = 12;
+    static constexpr int timerIntervalMs = 60;
+
+    explicit MainComponent (TorvanelAudioProcessor& processor);
+    ~MainComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+    void buttonClicked (juce::Button*) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    void initPartParamUIDs();
+    void drawMixerChannelPanel (juce::Graphics&, juce::Rectangle<int> strip, int partIndex);
+
+    // Writes one parameter on the user's behalf; `skipGesture` leaves out the change gesture.
+    static void setParameterWithHostNotification (const juce::String& parameterID, float normalisedValue,
+                                                  bool skipGesture, juce::AudioProcessorValueTreeState& store);
+
+    // The level light's alpha for a part level (RMS of its last block).
+    static juce::uint8 levelLightAlpha (float level);
+
+    SynthEngineComponent* soundEditor (int partIndex) const;
+    MixerChannelControls& strip (int partIndex) { return *mixerStrips[(size_t) partIndex]; }
+    juce::TabbedComponent& getPartTabs() noexcept { return partTabs; }
+    juce::TextButton& routingButton() noexcept { return globalButtons.routing; }
+    juce::TextButton& kitNameButton() noexcept { return presetControls.kitName; }
+
+    TorvanelAudioProcessor& processor;
+    CCMapperUIManager midiMapManager;
+    int currentPart = 0;
+    juce::SharedResourcePointer<PGTransparentLook> transparentLook;
+    TorvanelPanelLayout layout;
+    std::array<juce::Colour, numParts> partColours;
+
+private:
+    friend class MixerChannelControls;
+
+    struct GlobalFunctionsButtons
+    {
+        juce::TextButton trig, param, sound, copy, paste, mute, solo, routing;
+    };
+    struct GlobalFunctionsLabels
+    {
+        float fontHeight = 13.0f;
+        std::unique_ptr<juce::Label> random, part, clear, routing;
+    };
+    struct PresetControls
+    {
+        juce::TextButton kitName;
+        std::unique_ptr<pgrn::gui::IconButtonControl> previousKit, nextKit, menu;
+    };
+
+    void buildActionButtons();
+    void buildGroupCaptions();
+    void buildOutputControls();
+    void buildKitBrowser();
+    void buildPartPages();
+    void addActionButtons();
+    void clearAllParts (const char* baseName);
+    void selectPart (int partIndex);
+
+    juce::TabbedComponent partTabs { juce::TabbedButtonBar::TabsAtTop };
+    std::array<std::unique_ptr<MixerChannelControls>, numParts> mixerStrips;
+    GlobalFunctionsButtons globalButtons;
+    GlobalFunctionsLabels globalLabels;
+    juce::Colour captionColour = juce::Colours::white;
+    std::unique_ptr<juce::Label> outputCaption;
+    pgrn::gui::KnobControl outputSlider;
+    std::unique_ptr<juce::Label> polyphonyCaption;
+    juce::ComboBox polyphonyBox;
+    PresetControls presetControls;
+    ControlToParameterMapper controlMapper;
+    LogoComponent productLogo, makerWordmark;
+    std::array<juce::StringArray, numParts> partParamUIDs;
+};
+} // namespace torvanel

@@ -1,0 +1,60 @@
+#include "editor/PluginEditor.h"
+
+#include "BinaryData.h"
+#include "engine/PluginProcessor.h"
+#include "gui/PgrnColours.h"
+
+TorvanelAudioProcessorEditor::TorvanelAudioProcessorEditor (TorvanelAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), processor (p), mainComponent (p)
+{
+    lookAndFeel.setColour (juce::TabbedButtonBar::frontTextColourId, juce::Colours::white);
+    lookAndFeel.setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colours::black);
+    lookAndFeel.setColour (juce::TabbedButtonBar::tabOutlineColourId, torvanel::PgrnColours::dark_grey);
+    lookAndFeel.setColour (juce::TabbedButtonBar::frontOutlineColourId, torvanel::PgrnColours::dark_grey);
+    lookAndFeel.setColour (juce::TabbedComponent::outlineColourId, juce::Colours::transparentBlack);
+
+    lookAndFeel.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (
+        BinaryData::OrbitronMedium_ttf, (size_t) BinaryData::OrbitronMedium_ttfSize));
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    setLookAndFeel (&lookAndFeel);
+
+    addAndMakeVisible (mainComponent);
+
+    setResizable (true, true);
+    if (auto* constrainer = getConstrainer())
+    {
+        constrainer->setFixedAspectRatio ((double) layout.width / (double) layout.height);
+        constrainer->setMinimumWidth (layout.width / 4);
+    }
+
+    int width = layout.width, height = layout.height;
+    if (processor.settings != nullptr)
+    {
+        width = processor.settings->getIntValue (widthKey, layout.width);
+        height = processor.settings->getIntValue (heightKey, layout.height);
+    }
+    setSize (width, height);
+}
+
+TorvanelAudioProcessorEditor::~TorvanelAudioProcessorEditor()
+{
+    setLookAndFeel (nullptr);
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void TorvanelAudioProcessorEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }
+
+void TorvanelAudioProcessorEditor::resized()
+{
+    mainComponent.setBounds (0, 0, layout.width, layout.height);
+    const float scale = (float) getWidth() / (float) layout.width;
+    mainComponent.setTransform (juce::AffineTransform::scale (scale));
+
+    if (processor.settings != nullptr)
+    {
+        processor.settings->setValue (widthKey, getWidth());
+        processor.settings->setValue (heightKey, getHeight());
+        processor.settings->saveIfNeeded();
+    }
+}

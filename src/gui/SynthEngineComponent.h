@@ -1,0 +1,83 @@
+#pragma once
+
+#include "editor/CCMapperUIManager.h"
+#include "editor/ControlToParameterMapper.h"
+#include "gui/PGTransparentLook.h"
+#include "gui/SynthEngineComponentLayout.h"
+#include "gui/SynthEngineControls.h"
+
+class TorvanelAudioProcessor;
+
+namespace torvanel
+{
+// The page that edits one part's sound: five modules of knobs with their probability
+// sliders, the randomizer with its amount, and the sound preset header.
+class SynthEngineComponent : public juce::Component, public juce::Button::Listener
+{
+public:
+    SynthEngineComponent (TorvanelAudioProcessor& processor, int partIndex, juce::Colour partColour,
+                          CCMapperUIManager& midiMapManager, PGTransparentLook& transparentLook);
+    ~SynthEngineComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    // Brings the page in step with the processor; called by the main panel's timer.
+    void refresh();
+
+    void paintModuleBackground (juce::Graphics&, juce::Rectangle<int> frame, juce::Colour colour,
+                                const juce::String& title) const;
+
+    int getPartIndex() const noexcept { return partIndex; }
+    const SynthEngineOscillatorControls& oscillator() const noexcept { return osc; }
+    const SynthEngineFilterControls& filterControls() const noexcept { return filter; }
+    const SynthEngineAmpEnvelopeControls& ampEnvelope() const noexcept { return ampEnv; }
+    const SynthEngineModEnvelopeControls& pitchEnvelope() const noexcept { return modEnv; }
+    SynthEngineGlobalControls& global() noexcept { return out; }
+    SynthEnginePresetControls& presetControls() noexcept { return presets; }
+
+    // Sound preset files of this part's user folder.
+    static constexpr const char* soundsFolderName = "Sounds";
+    static constexpr const char* soundRootElement = "TORVANEL_SOUND";
+    static constexpr const char* soundNameAttribute = "Sound_Name";
+    static constexpr const char* soundFileExtension = "tvs";
+
+private:
+    KnobPtr makeKnob (const juce::String& title, const juce::String& baseName, const juce::String& suffix, bool bipolar);
+    KnobPtr makeProbSlider (const juce::String& title, const juce::String& baseName);
+    std::unique_ptr<PgrnButton> makeToggle (const juce::String& title, const juce::String& baseName,
+                                            const char* svgData, int svgSize);
+    LabelPtr makeLabel (const juce::String& text);
+    std::unique_ptr<pgrn::gui::IconButtonControl> makeHeaderButton (const juce::String& title, const char* svgData,
+                                                                    int svgSize);
+    void learnable (MIDITarget& target, const juce::String& parameterID);
+
+    void buildOscillator();
+    void buildFilter();
+    void buildAmpEnvelope();
+    void buildModEnvelope();
+    void buildGlobal();
+    void buildHeader();
+
+    void placeKnobCell (PgrnKnob& knob, juce::Label* label, PgrnKnob* prob, int module, int cell);
+    void placeOscillator();
+
+    TorvanelAudioProcessor& processor;
+    const int partIndex;
+    const juce::Colour partColour;
+    SynthEngineOscillatorControls osc;
+    SynthEngineFilterControls filter;
+    SynthEngineAmpEnvelopeControls ampEnv;
+    SynthEngineModEnvelopeControls modEnv;
+    SynthEngineGlobalControls out;
+    SynthEnginePresetControls presets;
+    SynthEngineComponentLayout layout;
+    ControlToParameterMapper mapper;
+    juce::StringArray userSoundNames;
+    juce::Random random;
+    CCMapperUIManager& midiMapManager;
+    PGTransparentLook& transparentLook;
+    const juce::Colour panelBackground, moduleFrameFill, moduleInnerFill;
+};
+} // namespace torvanel
