@@ -56,6 +56,7 @@ MainComponent::MainComponent (TorvanelAudioProcessor& p)
     buildPartPages();
 
     partTabs.setTabBarDepth (layout.tabBarDepth);
+    partTabs.setOutline (0); // the pages fill the whole sound editor area
     addAndMakeVisible (partTabs);
     partTabs.setCurrentTabIndex (currentPart, true);
 

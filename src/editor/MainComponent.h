@@ -55,6 +55,11 @@ public:
     juce::TabbedComponent& getPartTabs() noexcept { return partTabs; }
     juce::TextButton& routingButton() noexcept { return globalButtons.routing; }
     juce::TextButton& kitNameButton() noexcept { return presetControls.kitName; }
+    juce::Button& previousKitButton() noexcept { return *presetControls.previousKit; }
+    juce::Button& nextKitButton() noexcept { return *presetControls.nextKit; }
+    juce::Button& menuButton() noexcept { return *presetControls.menu; }
+    juce::Slider& outputLevelSlider() noexcept { return outputSlider; }
+    juce::ComboBox& polyphonyMenu() noexcept { return polyphonyBox; }
 
     TorvanelAudioProcessor& processor;
     CCMapperUIManager midiMapManager;

@@ -19,6 +19,8 @@ TorvanelAudioProcessorEditor::TorvanelAudioProcessorEditor (TorvanelAudioProcess
     setLookAndFeel (&lookAndFeel);
 
     addAndMakeVisible (mainComponent);
+    // The panel was built before the window had its look: let every control see it.
+    mainComponent.sendLookAndFeelChange();
 
     setResizable (true, true);
     if (auto* constrainer = getConstrainer())
