@@ -14,6 +14,7 @@ juce::String writeEditorSnapshot (const juce::File& file, const EditorSnapshotOp
         if (index < 0)
             return "no factory kit named " + options.kit;
         processor.loadFactoryKit (index);
+        processor.refreshPartSoundNamesFromState();
     }
     processor.selectedPart = options.part;
 
