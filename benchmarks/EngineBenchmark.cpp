@@ -1,5 +1,7 @@
 // Prints what the engine costs at 48 kHz: one voice per rendered sample, and whole blocks
-// of 64 and 512 samples with sixteen voices sounding (median and worst of many blocks).
+// of 64 and 512 samples with sixteen voices sounding (median and worst of many blocks);
+// and how long the editor takes from construction to its first full paint.
+#include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
 #include "voice/TorvanelSynthSound.h"
 #include "voice/TorvanelSynthVoice.h"
@@ -122,6 +124,24 @@ Figures benchmarkProcessBlock (int blockSize)
     }
     return summarise (times);
 }
+// Construction of the editor, its first timer tick and one paint of the whole window.
+Figures benchmarkEditorOpening()
+{
+    TorvanelAudioProcessor processor;
+    std::vector<double> times;
+    for (int run = -2; run < 20; ++run)
+    {
+        const auto start = Clock::now();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        dynamic_cast<TorvanelAudioProcessorEditor&> (*editor).getMainComponent().timerCallback();
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, false);
+        if (run >= 0)
+            times.push_back (nanosecondsSince (start));
+    }
+    return summarise (times);
+}
 } // namespace
 
 int main()
@@ -140,5 +160,9 @@ int main()
                      blockSize, block.median / 1000.0, block.worst / 1000.0, 100.0 * block.median / budget,
                      100.0 * block.worst / budget, budget / 1000.0);
     }
+
+    const auto editor = benchmarkEditorOpening();
+    std::printf ("editor, construction to first paint at 860 x 630: median %.1f ms, worst %.1f ms\n",
+                 editor.median / 1.0e6, editor.worst / 1.0e6);
     return 0;
 }
