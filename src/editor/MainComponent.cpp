@@ -6,6 +6,8 @@
 #include "gui/SynthEngineComponent.h"
 #include "gui/UIControlFactory.h"
 #include "pgrn/gui/PGColourPalette.h"
+#include "presets/PresetsManager.h"
+#include "voice/ParametersRandomizer.h"
 
 namespace torvanel
 {
@@ -26,6 +28,16 @@ const char* const partParameterOrder[] = {
     "Level", "Pan", "Velocity_Tracking", "Velocity_Random_Amount", "Trigger_Probability", "Drive",
 };
 static_assert (std::size (partParameterOrder) == TorvanelAudioProcessor::partClipboardSize);
+
+// The identifier of a part parameter named like the clipboard and list tables: a base name,
+// with "+P" for its probability companion.
+juce::String parameterIdOf (int part, const juce::String& entry)
+{
+    const bool companion = entry.endsWith ("+P");
+    const auto id = TorvanelAudioProcessor::createParamUID (companion ? entry.dropLastCharacters (2) : entry, part, 1)
+                        .getParamID();
+    return companion ? id + "_Prob" : id;
+}
 
 juce::Rectangle<int> centredIn (juce::Rectangle<int> cell, int w, int h)
 {
@@ -185,13 +197,8 @@ void MainComponent::initPartParamUIDs()
     {
         auto& ids = partParamUIDs[(size_t) part];
         ids.clearQuick();
-        for (const juce::String entry : partParameterOrder)
-        {
-            const bool companion = entry.endsWith ("+P");
-            const auto baseName = companion ? entry.dropLastCharacters (2) : entry;
-            auto id = TorvanelAudioProcessor::createParamUID (baseName, part, 1).getParamID();
-            ids.add (companion ? id + "_Prob" : id);
-        }
+        for (const char* entry : partParameterOrder)
+            ids.add (parameterIdOf (part, entry));
     }
 }
 
@@ -365,18 +372,356 @@ void MainComponent::selectPart (int partIndex)
 void MainComponent::buttonClicked (juce::Button* button)
 {
     auto& b = globalButtons;
+    auto& kit = presetControls;
+    const int selected = partTabs.getCurrentTabIndex();
     if (button == &b.routing)
         processor.multiOutEnabled = ! processor.multiOutEnabled;
+    else if (button == &b.trig)
+        processor.randomizer.randomizeParameters (ParametersRandomizer::triggerProbabilityList);
+    else if (button == &b.param)
+        for (int list = 0; list < numParts; ++list)
+            processor.randomizer.randomizeParameters (list);
+    else if (button == &b.sound)
+        randomizeAllPartPresets();
+    else if (button == &b.copy)
+        copyDataFromPart (selected);
+    else if (button == &b.paste)
+        pasteDataToPart (selected);
     else if (button == &b.mute)
         clearAllParts ("Mute");
     else if (button == &b.solo)
         clearAllParts ("Solo");
+    else if (button == &kit.kitName)
+        pickPresetAction();
+    else if (button == kit.previousKit.get())
+        previousPresetAction();
+    else if (button == kit.nextKit.get())
+        nextPresetAction();
+    else if (button == kit.menu.get())
+    {
+        juce::PopupMenu menu;
+        fillConfigMenu (menu);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (kit.menu.get()).withMinimumWidth (60));
+    }
     else
         for (int i = 0; i < numParts; ++i)
             if (button == &mixerStrips[(size_t) i]->focus)
                 selectPart (i);
 }
 
-bool MainComponent::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void MainComponent::filesDropped (const juce::StringArray&, int, int) {}
+void MainComponent::withSoundEditor (int partIndex, const std::function<void (SynthEngineComponent&)>& action)
+{
+    if (auto* page = soundEditor (partIndex))
+        action (*page);
+}
+
+// ---- kits
+
+juce::StringArray MainComponent::createPresetNamesArray()
+{
+    juce::StringArray names;
+    const juce::String pattern = "*." + PresetsManager::kitExtension;
+    for (const auto& entry : juce::RangedDirectoryIterator (PresetsManager::presetsFolder(), false, pattern,
+                                                            juce::File::findFiles))
+        names.add (entry.getFile().getFileNameWithoutExtension());
+    names.sortNatural();
+    return names;
+}
+
+juce::PopupMenu MainComponent::createKitMenu()
+{
+    const auto& current = processor.currentKitName;
+    const auto& factoryNames = processor.kitLibrary.getNames();
+    const auto users = createPresetNamesArray();
+
+    juce::PopupMenu factory, user, menu;
+    for (int k = 0; k < factoryNames.size(); ++k)
+        factory.addItem (k + 1, factoryNames[k], true, factoryNames[k] == current);
+    for (int j = 0; j < users.size(); ++j)
+        user.addItem (factoryNames.size() + 1 + j, users[j], true, users[j] == current);
+    menu.setLookAndFeel (&getLookAndFeel());
+    menu.addSubMenu ("FACTORY", factory);
+    menu.addSubMenu ("USER", user);
+    return menu;
+}
+
+void MainComponent::pickPresetAction()
+{
+    const int firstUserId = processor.kitLibrary.getNames().size() + 1;
+    auto options = juce::PopupMenu::Options()
+                       .withTargetComponent (&presetControls.kitName)
+                       .withMinimumWidth (60)
+                       .withMaximumNumColumns (4);
+    createKitMenu().showMenuAsync (options, [panel = juce::Component::SafePointer<MainComponent> (this),
+                                             firstUserId] (int result)
+    {
+        if (panel != nullptr)
+            panel->handleKitMenuResult (result, firstUserId);
+    });
+}
+
+void MainComponent::handleKitMenuResult (int result, int firstUserId)
+{
+    if (result <= 0)
+        return;
+    if (result < firstUserId)
+        loadFactoryPreset (processor.kitLibrary.getElement (result - 1));
+    else
+        loadUserPreset (createPresetNamesArray(), result - firstUserId);
+}
+
+void MainComponent::previousPresetAction()
+{
+    const auto users = createPresetNamesArray();
+    const int factoryCount = processor.kitLibrary.getNames().size();
+    const int k = processor.kitLibrary.indexOf (processor.currentKitName);
+    if (k >= 0)
+        loadFactoryPreset (processor.kitLibrary.getElement (k > 0 ? k - 1 : factoryCount - 1));
+    else if (users.isEmpty())
+        loadFactoryPreset (processor.kitLibrary.getElement (0));
+    else
+    {
+        const int j = users.indexOf (processor.currentKitName);
+        loadUserPreset (users, j > 0 ? j - 1 : users.size() - 1);
+    }
+}
+
+void MainComponent::nextPresetAction()
+{
+    const auto users = createPresetNamesArray();
+    const int factoryCount = processor.kitLibrary.getNames().size();
+    const int k = processor.kitLibrary.indexOf (processor.currentKitName);
+    if (k >= 0)
+        loadFactoryPreset (processor.kitLibrary.getElement (k < factoryCount - 1 ? k + 1 : 0));
+    else if (users.isEmpty())
+        loadFactoryPreset (processor.kitLibrary.getElement (0));
+    else
+    {
+        const int j = juce::jmax (users.indexOf (processor.currentKitName), 0);
+        loadUserPreset (users, j + 1 < users.size() ? j + 1 : 0);
+    }
+}
+
+void MainComponent::loadFactoryPreset (const juce::XmlElement* kit)
+{
+    const int index = kit != nullptr ? processor.kitLibrary.indexOf (kit->getStringAttribute ("Kit_Name")) : -1;
+    if (index < 0)
+        return;
+    processor.loadFactoryKit (index);
+    processor.refreshPartSoundNamesFromState();
+}
+
+void MainComponent::loadUserPreset (const juce::StringArray& names, int index)
+{
+    if (! juce::isPositiveAndBelow (index, names.size()))
+        return;
+    const auto file = juce::File (PresetsManager::presetsFolderPath() + "/" + names[index] + "."
+                                  + PresetsManager::kitExtension);
+    PresetsManager::loadPreset (file, processor.parameters);
+    processor.refreshPartSoundNamesFromState();
+    processor.currentKitName = names[index];
+    processor.currentKitPath = file.getFullPathName();
+    processor.parameters.state.setProperty ("Kit_Name", processor.currentKitName, nullptr);
+}
+
+void MainComponent::setCurrentKitFromFile (const juce::File& file)
+{
+    processor.currentKitName = file.getFileNameWithoutExtension();
+    processor.currentKitPath = file.getFullPathName();
+    processor.parameters.state.setProperty ("Kit_Name", processor.currentKitName, nullptr);
+}
+
+bool MainComponent::isInterestedInFileDrag (const juce::StringArray&) { return true; }
+
+void MainComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    const juce::String path = files.isEmpty() ? juce::String() : files[0];
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return;
+    const juce::File file (path);
+    if (! file.existsAsFile() || ! file.hasFileExtension (PresetsManager::kitExtension))
+        return;
+    PresetsManager::loadPreset (file, processor.parameters);
+    setCurrentKitFromFile (file);
+}
+
+// ---- configuration menu
+
+juce::String MainComponent::versionLine()
+{
+    return (juce::String ("Torvanel") + " v " + TORVANEL_VERSION_STRING).toUpperCase();
+}
+
+void MainComponent::fillConfigMenu (juce::PopupMenu& menu)
+{
+    const bool live = processor.randomizer.hostIsAbletonLive;
+    auto& store = processor.parameters;
+
+    menu.addItem ("UNDO", [this] { processor.undoManager.undo(); });
+    menu.addItem ("REDO", [this] { processor.undoManager.redo(); });
+
+    juce::PopupMenu clear;
+    clear.addItem ("CLEAR TRIGGER PROBABILITIES", [&store, live]
+    {
+        for (int part = 0; part < numParts; ++part)
+            setParameterWithHostNotification (partParameterId (part, "Trigger_Probability"), 1.0f, live, store);
+    });
+    clear.addItem ("CLEAR RANDOM RANGES FOR SELECTED PART",
+                   [this, &store, live] { resetRandomRangesForPart (currentPart, store, live); });
+    clear.addItem ("CLEAR RANDOM RANGES FOR ALL PARTS", [&store, live]
+    {
+        for (int part = 0; part < numParts; ++part)
+            resetRandomRangesForPart (part, store, live);
+    });
+    menu.addSubMenu ("CLEAR", clear);
+
+    menu.addItem ("CLONE SELECTED SOUND TO ALL", [this] { cloneSelectedSoundToAll(); });
+    menu.addItem ("INITIALIZE PARAMETERS", [this] { initializeParameters(); });
+    menu.addItem ("SAVE CURRENT STATE AS DEFAULT", [this]
+    {
+        PresetsManager::savePreset (processor.parameters.copyState(), PresetsManager::getDefaultPresetFile());
+    });
+    menu.addItem (juce::CharPointer_UTF8 ("SAVE KIT AS\xe2\x80\xa6"), [this] { saveKitAsWithChooser(); });
+    menu.addItem ("NEW RANDOM SEED", [this] { processor.randomizer.reseed(); });
+
+    juce::PopupMenu midiMap;
+    midiMap.addItem ("CLEAR", [this]
+    {
+        auto map = processor.ccMapper.getMapTree();
+        for (int i = map.getNumChildren(); --i >= 0;)
+            processor.ccMapper.clearMapping (map.getChild (i).getType().toString());
+    });
+    midiMap.addItem ("SAVE", [this] { midiMapManager.saveMap(); });
+    midiMap.addItem ("LOAD", [this] { midiMapManager.loadMap(); });
+    menu.addSubMenu ("MIDI MAP", midiMap);
+
+    menu.addItem ("OPEN PRESETS DIRECTORY", [] { PresetsManager::presetsFolder().revealToUser(); });
+    menu.addItem (-10, versionLine(), false, false);
+}
+
+void MainComponent::resetRandomRangesForPart (int partIndex, juce::AudioProcessorValueTreeState& store,
+                                              bool skipGesture)
+{
+    static const char* const companions[] = { "Carrier_Freq", "Modulator_Freq", "FM_Depth", "Oscillator_Feedback",
+                                              "Cutoff", "Resonance", "Filter_Mod_Depth", "Amp_Env_Attack",
+                                              "Amp_Env_Release", "Amp_Env_Attack_Curve", "Amp_Env_Release_Curve",
+                                              "Pitch_Env_Release", "Pitch_Env_Release_Curve", "Pitch_Env_Depth" };
+    for (const char* baseName : companions)
+        setParameterWithHostNotification (partParameterId (partIndex, baseName) + "_Prob", 0.5f, skipGesture, store);
+}
+
+void MainComponent::writeForUser (juce::RangedAudioParameter& parameter, float normalisedValue)
+{
+    const bool live = processor.randomizer.hostIsAbletonLive;
+    if (! live)
+        parameter.beginChangeGesture();
+    parameter.setValue (normalisedValue);
+    parameter.sendValueChangedMessageToListeners (normalisedValue);
+    if (! live)
+        parameter.endChangeGesture();
+}
+
+void MainComponent::cloneSelectedSoundToAll()
+{
+    const auto& source = partParamUIDs[(size_t) currentPart];
+    for (int part = 0; part < numParts; ++part)
+    {
+        if (part == currentPart)
+            continue;
+        for (int j = 0; j < source.size(); ++j)
+        {
+            auto* from = processor.parameters.getParameter (source[j]);
+            auto* to = processor.parameters.getParameter (partParamUIDs[(size_t) part][j]);
+            if (from != nullptr && to != nullptr)
+                writeForUser (*to, from->getValue());
+        }
+    }
+}
+
+void MainComponent::initializeParameters()
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            writeForUser (*ranged, ranged->getDefaultValue());
+}
+
+juce::Result MainComponent::saveKitAs (const juce::File& chosen)
+{
+    const auto file = juce::File (chosen.getFullPathName()).hasFileExtension (PresetsManager::kitExtension)
+                          ? chosen
+                          : juce::File (chosen.getFullPathName() + "." + PresetsManager::kitExtension);
+    auto state = processor.parameters.copyState();
+    state.setProperty ("Kit_Name", file.getFileNameWithoutExtension(), nullptr);
+    const auto result = PresetsManager::savePreset (state, file);
+    if (result.wasOk())
+        setCurrentKitFromFile (file);
+    return result;
+}
+
+void MainComponent::saveKitAsWithChooser()
+{
+    const auto suggested = PresetsManager::presetsFolder()
+                               .getChildFile (processor.currentKitName.isNotEmpty() ? processor.currentKitName
+                                                                                     : juce::String ("Kit"))
+                               .withFileExtension (PresetsManager::kitExtension);
+    kitChooser = std::make_unique<juce::FileChooser> ("SAVE KIT AS", suggested, "*." + PresetsManager::kitExtension);
+    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::warnAboutOverwriting;
+    kitChooser->launchAsync (flags, [panel = juce::Component::SafePointer<MainComponent> (this)] (
+                                        const juce::FileChooser& chooser)
+    {
+        const auto file = chooser.getResult();
+        if (panel == nullptr || file == juce::File())
+            return;
+        const auto result = panel->saveKitAs (file);
+        if (result.failed())
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "SAVE KIT AS",
+                                                    result.getErrorMessage());
+    });
+}
+
+// ---- RANDOM and PART buttons
+
+void MainComponent::randomizeAllPartPresets()
+{
+    for (int part = 0; part < numParts; ++part)
+        withSoundEditor (part, [] (SynthEngineComponent& page) { page.randomPresetAction(); });
+}
+
+const juce::StringArray& MainComponent::clipboardBaseNames()
+{
+    static const juce::StringArray names {
+        "Carrier_Freq", "Carrier_Freq+P", "Modulator_Freq", "Modulator_Freq+P", "FM_Depth", "FM_Depth+P",
+        "Oscillator_Feedback", "Oscillator_Feedback+P", "oscillator_feedback_mode", "Tuned_Mode", "Carrier_Note",
+        "Carrier_Note+P", "Carrier_Cents", "Modulator_Note", "Modulator_Note+P", "Modulator_Cents", "Cutoff",
+        "Cutoff+P", "Resonance", "Resonance+P", "Filter_Mode", "Filter_Mod_Depth", "Filter_Mod_Depth+P",
+        "Amp_Env_Attack", "Amp_Env_Attack+P", "Amp_Env_Release", "Amp_Env_Release+P", "Amp_Env_Attack_Curve",
+        "Amp_Env_Attack_Curve+P", "Amp_Env_Release_Curve", "Amp_Env_Release_Curve+P", "Pitch_Env_Release",
+        "Pitch_Env_Release+P", "Pitch_Env_Release_Curve", "Pitch_Env_Release_Curve+P", "Pitch_Env_Loop",
+        "Pitch_Env_Depth", "Pitch_Env_Depth+P", "Level", "Pan", "Velocity_Tracking", "Trigger_Probability",
+        "Velocity_Random_Amount", "Drive",
+    };
+    return names;
+}
+
+void MainComponent::copyDataFromPart (int partIndex)
+{
+    auto& clipboard = processor.partClipboard;
+    const auto& names = clipboardBaseNames();
+    for (int slot = 0; slot < names.size(); ++slot)
+        if (auto* parameter = processor.parameters.getParameter (parameterIdOf (partIndex, names[slot])))
+            clipboard.values[(size_t) slot] = parameter->getValue();
+    clipboard.hasContent = true;
+}
+
+void MainComponent::pasteDataToPart (int partIndex)
+{
+    const auto& clipboard = processor.partClipboard;
+    if (! clipboard.hasContent)
+        return;
+    const auto& names = clipboardBaseNames();
+    for (int slot = 0; slot < names.size(); ++slot)
+        setParameterWithHostNotification (parameterIdOf (partIndex, names[slot]), clipboard.values[(size_t) slot],
+                                          processor.randomizer.hostIsAbletonLive, processor.parameters);
+}
 } // namespace torvanel

@@ -47,6 +47,34 @@ public:
     static void setParameterWithHostNotification (const juce::String& parameterID, float normalisedValue,
                                                   bool skipGesture, juce::AudioProcessorValueTreeState& store);
 
+    // Kit browsing: factory kits and the kit files of the presets folder.
+    static juce::StringArray createPresetNamesArray();
+    void pickPresetAction();
+    void previousPresetAction();
+    void nextPresetAction();
+    void loadFactoryPreset (const juce::XmlElement* kit);
+    void loadUserPreset (const juce::StringArray& names, int index);
+    juce::PopupMenu createKitMenu();
+    void handleKitMenuResult (int result, int firstUserId);
+
+    // The configuration menu, and what its items do.
+    void fillConfigMenu (juce::PopupMenu& menu);
+    static void resetRandomRangesForPart (int partIndex, juce::AudioProcessorValueTreeState& store, bool skipGesture);
+    void cloneSelectedSoundToAll();
+    void initializeParameters();
+    // Writes the whole state as a kit file and makes it the current kit.
+    juce::Result saveKitAs (const juce::File& file);
+    void saveKitAsWithChooser();
+    static juce::String versionLine();
+
+    // The RANDOM and PART buttons.
+    void randomizeAllPartPresets();
+    void copyDataFromPart (int partIndex);
+    void pasteDataToPart (int partIndex);
+    static const juce::StringArray& clipboardBaseNames();
+
+    const juce::StringArray& getPartParamUIDs (int partIndex) const { return partParamUIDs[(size_t) partIndex]; }
+
     // The level light's alpha for a part level (RMS of its last block).
     static juce::uint8 levelLightAlpha (float level);
 
@@ -94,6 +122,9 @@ private:
     void addActionButtons();
     void clearAllParts (const char* baseName);
     void selectPart (int partIndex);
+    void writeForUser (juce::RangedAudioParameter& parameter, float normalisedValue);
+    void setCurrentKitFromFile (const juce::File& file);
+    void withSoundEditor (int partIndex, const std::function<void (SynthEngineComponent&)>& action);
 
     juce::TabbedComponent partTabs { juce::TabbedButtonBar::TabsAtTop };
     std::array<std::unique_ptr<MixerChannelControls>, numParts> mixerStrips;
@@ -108,5 +139,6 @@ private:
     ControlToParameterMapper controlMapper;
     LogoComponent productLogo, makerWordmark;
     std::array<juce::StringArray, numParts> partParamUIDs;
+    std::unique_ptr<juce::FileChooser> kitChooser;
 };
 } // namespace torvanel

@@ -4,6 +4,7 @@
 #include "editor/MainComponent.h"
 #include "engine/PluginProcessor.h"
 #include "gui/PgrnColours.h"
+#include "gui/SynthEngineComponent.h"
 #include "gui/UIControlFactory.h"
 #include "pgrn/gui/PGLookAndFeel.h"
 
@@ -76,6 +77,13 @@ MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
     panel.addAndMakeVisible (*previousSound);
     panel.addAndMakeVisible (*nextSound);
     panel.addAndMakeVisible (*randomSound);
+    const auto onPage = [&panel, part] (void (SynthEngineComponent::*action)())
+    {
+        return [&panel, part, action] { panel.withSoundEditor (part, [action] (SynthEngineComponent& page) { (page.*action)(); }); };
+    };
+    previousSound->onClick = onPage (&SynthEngineComponent::previousPresetAction);
+    nextSound->onClick = onPage (&SynthEngineComponent::nextPresetAction);
+    randomSound->onClick = onPage (&SynthEngineComponent::randomPresetAction);
 
     panel.addAndMakeVisible (focus);
     focus.addListener (&panel);

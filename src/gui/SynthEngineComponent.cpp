@@ -7,6 +7,9 @@
 #include "gui/UIControlFactory.h"
 #include "pgrn/gui/PGColourPalette.h"
 #include "pgrn/gui/PGLookAndFeel.h"
+#include "pgrn/presets/SafeXml.h"
+#include "presets/PresetsManager.h"
+#include "presets/SoundPreset.h"
 
 namespace torvanel
 {
@@ -53,6 +56,10 @@ SynthEngineComponent::SynthEngineComponent (TorvanelAudioProcessor& p, int part,
     buildModEnvelope();
     buildGlobal();
     buildHeader();
+
+    if (! getPartPresetFolder().isDirectory())
+        getPartPresetFolder().createDirectory();
+    userSoundNames = createUserPresetsNamesArray();
 
     setOpaque (true);
     setSize (layout.width, layout.height);
@@ -274,6 +281,190 @@ void SynthEngineComponent::buttonClicked (juce::Button* button)
 {
     if (button == out.randomizeSound.get())
         processor.randomizer.randomizePartWithinAmount (partIndex, (float) out.amount.getValue());
+    else if (button == &presets.soundName)
+        pickPresetAction();
+    else if (button == presets.previous.get())
+        previousPresetAction();
+    else if (button == presets.next.get())
+        nextPresetAction();
+    else if (button == presets.random.get())
+        randomPresetAction();
+}
+
+juce::File SynthEngineComponent::getPartPresetFolder()
+{
+    return juce::File (PresetsManager::presetsFolderPath() + "/" + soundsFolderName);
+}
+
+namespace
+{
+juce::String soundFilePattern() { return juce::String ("*.") + SynthEngineComponent::soundFileExtension; }
+} // namespace
+
+juce::StringArray SynthEngineComponent::createUserPresetsNamesArray()
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (getPartPresetFolder(), false, soundFilePattern(),
+                                                            juce::File::findFiles))
+        names.add (entry.getFile().getFileNameWithoutExtension());
+    names.sortNatural();
+    return names;
+}
+
+void SynthEngineComponent::checkIfUserPresetsListHasChanged()
+{
+    int count = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (getPartPresetFolder(), false, soundFilePattern(),
+                                                            juce::File::findFiles))
+    {
+        juce::ignoreUnused (entry);
+        ++count;
+    }
+    if (count != userSoundNames.size())
+        userSoundNames = createUserPresetsNamesArray();
+}
+
+juce::String SynthEngineComponent::currentSoundName() const { return processor.partSoundNames[partIndex]; }
+
+void SynthEngineComponent::loadFactorySound (int index) { loadSoundPreset (processor.soundLibrary.getElement (index)); }
+
+void SynthEngineComponent::previousPresetAction()
+{
+    checkIfUserPresetsListHasChanged();
+    const auto current = currentSoundName();
+    const int factoryCount = processor.soundLibrary.getNames().size();
+    const int factoryIndex = processor.soundLibrary.indexOf (current);
+    const int userIndex = userSoundNames.indexOf (current);
+
+    if (factoryIndex >= 0)
+        loadFactorySound (factoryIndex > 0 ? factoryIndex - 1 : factoryCount - 1);
+    else if (userSoundNames.isEmpty())
+        loadFactorySound (0);
+    else
+        loadUserPartPreset (userIndex > 0 ? userIndex - 1 : userSoundNames.size() - 1);
+}
+
+void SynthEngineComponent::nextPresetAction()
+{
+    checkIfUserPresetsListHasChanged();
+    const auto current = currentSoundName();
+    const int factoryCount = processor.soundLibrary.getNames().size();
+    const int factoryIndex = processor.soundLibrary.indexOf (current);
+
+    if (factoryIndex >= 0)
+        loadFactorySound (factoryIndex < factoryCount - 1 ? factoryIndex + 1 : 0);
+    else if (userSoundNames.isEmpty())
+        loadFactorySound (0);
+    else
+    {
+        const int j = juce::jmax (userSoundNames.indexOf (current), 0);
+        loadUserPartPreset (j < userSoundNames.size() - 1 ? j + 1 : 0);
+    }
+}
+
+juce::PopupMenu SynthEngineComponent::createSoundMenu()
+{
+    checkIfUserPresetsListHasChanged();
+    const auto current = currentSoundName();
+    const auto& factoryNames = processor.soundLibrary.getNames();
+
+    juce::PopupMenu factory, user, menu;
+    for (int i = 0; i < factoryNames.size(); ++i)
+        factory.addItem (i + 1, factoryNames[i], true, factoryNames[i] == current);
+    for (int i = 0; i < userSoundNames.size(); ++i)
+        user.addItem (factoryNames.size() + 1 + i, userSoundNames[i], true, userSoundNames[i] == current);
+    menu.setLookAndFeel (&getLookAndFeel());
+    menu.addSubMenu ("FACTORY", factory);
+    menu.addSubMenu ("USER", user);
+    menu.addSeparator();
+    menu.addItem (juce::CharPointer_UTF8 ("SAVE SOUND AS\xe2\x80\xa6"), [this] { saveSoundAsWithChooser(); });
+    return menu;
+}
+
+void SynthEngineComponent::pickPresetAction()
+{
+    const int firstUserId = processor.soundLibrary.getNames().size() + 1;
+    auto options = juce::PopupMenu::Options()
+                       .withTargetComponent (&presets.soundName)
+                       .withMinimumWidth (60)
+                       .withMaximumNumColumns (4);
+    createSoundMenu().showMenuAsync (options, [page = juce::Component::SafePointer<SynthEngineComponent> (this),
+                                                firstUserId] (int result)
+    {
+        if (page != nullptr)
+            page->handleSoundMenuResult (result, firstUserId);
+    });
+}
+
+void SynthEngineComponent::handleSoundMenuResult (int result, int firstUserId)
+{
+    if (result <= 0)
+        return;
+    if (result < firstUserId)
+        loadFactorySound (result - 1);
+    else
+        loadUserPartPreset (result - firstUserId);
+}
+
+void SynthEngineComponent::randomPresetAction()
+{
+    const int factoryCount = processor.soundLibrary.getNames().size();
+    checkIfUserPresetsListHasChanged();
+    const int userCount = userSoundNames.size();
+    const int r = random.nextInt (juce::jmax (1, factoryCount + userCount));
+    if (r < factoryCount)
+        loadFactorySound (r);
+    else
+        loadUserPartPreset (juce::jlimit (0, userCount, r - factoryCount));
+}
+
+void SynthEngineComponent::loadUserPartPreset (int index)
+{
+    const auto name = juce::isPositiveAndBelow (index, userSoundNames.size()) ? userSoundNames[index] : juce::String();
+    if (name.isEmpty())
+        return;
+    const auto file = juce::File (getPartPresetFolder().getFullPathName() + "/" + name + "." + soundFileExtension);
+    if (auto element = pgrn::SafeXml::parse (file))
+        loadSoundPreset (element.get());
+}
+
+void SynthEngineComponent::loadSoundPreset (const juce::XmlElement* element)
+{
+    SoundPreset::applyToPart (element, partIndex, processor.parameters, processor.partSoundNames,
+                              processor.randomizer.hostIsAbletonLive);
+}
+
+juce::Result SynthEngineComponent::saveSoundAs (const juce::File& chosen)
+{
+    const auto file = chosen.withFileExtension (soundFileExtension);
+    const auto name = file.getFileNameWithoutExtension();
+    auto element = SoundPreset::createFromPart (partIndex, processor.parameters, name);
+    if (! file.getParentDirectory().createDirectory() || ! element->writeTo (file))
+        return juce::Result::fail ("Could not write the sound file " + file.getFullPathName());
+    processor.partSoundNames.set (partIndex, name);
+    userSoundNames = createUserPresetsNamesArray();
+    return juce::Result::ok();
+}
+
+void SynthEngineComponent::saveSoundAsWithChooser()
+{
+    const auto suggested = getPartPresetFolder().getChildFile (currentSoundName().isNotEmpty() ? currentSoundName()
+                                                                                                : juce::String ("Sound"))
+                               .withFileExtension (soundFileExtension);
+    saveChooser = std::make_unique<juce::FileChooser> ("SAVE SOUND AS", suggested, soundFilePattern());
+    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::warnAboutOverwriting;
+    saveChooser->launchAsync (flags, [page = juce::Component::SafePointer<SynthEngineComponent> (this)] (
+                                         const juce::FileChooser& chooser)
+    {
+        const auto file = chooser.getResult();
+        if (page == nullptr || file == juce::File())
+            return;
+        const auto result = page->saveSoundAs (file);
+        if (result.failed())
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "SAVE SOUND AS",
+                                                    result.getErrorMessage());
+    });
 }
 
 void SynthEngineComponent::refresh()

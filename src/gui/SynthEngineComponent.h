@@ -29,6 +29,27 @@ public:
     void paintModuleBackground (juce::Graphics&, juce::Rectangle<int> frame, juce::Colour colour,
                                 const juce::String& title) const;
 
+    // Sound preset browsing among the factory sounds and the user's sound files.
+    static juce::File getPartPresetFolder();
+    static juce::StringArray createUserPresetsNamesArray();
+    void checkIfUserPresetsListHasChanged();
+    void previousPresetAction();
+    void nextPresetAction();
+    void pickPresetAction();
+    void randomPresetAction();
+    void loadSoundPreset (const juce::XmlElement* element);
+    void loadUserPartPreset (int index);
+
+    // The sound menu: "FACTORY" and "USER" sub-menus, then "SAVE SOUND AS...".
+    juce::PopupMenu createSoundMenu();
+    void handleSoundMenuResult (int result, int firstUserId);
+    // Writes the part's sound as a sound file that reloads to exactly the same values, and
+    // makes its name the part's sound name.
+    juce::Result saveSoundAs (const juce::File& file);
+    void saveSoundAsWithChooser();
+
+    const juce::StringArray& getUserSoundNames() const noexcept { return userSoundNames; }
+
     int getPartIndex() const noexcept { return partIndex; }
     const SynthEngineOscillatorControls& oscillator() const noexcept { return osc; }
     const SynthEngineFilterControls& filterControls() const noexcept { return filter; }
@@ -60,6 +81,9 @@ private:
     void buildGlobal();
     void buildHeader();
 
+    juce::String currentSoundName() const;
+    void loadFactorySound (int index);
+
     void placeKnobCell (PgrnKnob& knob, juce::Label* label, PgrnKnob* prob, int module, int cell);
     void placeOscillator();
 
@@ -78,6 +102,7 @@ private:
     juce::Random random;
     CCMapperUIManager& midiMapManager;
     PGTransparentLook& transparentLook;
+    std::unique_ptr<juce::FileChooser> saveChooser;
     const juce::Colour panelBackground, moduleFrameFill, moduleInnerFill;
 };
 } // namespace torvanel
