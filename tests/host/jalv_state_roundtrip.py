@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""The LV2 bundle in a host no one here wrote: jalv on JACK's dummy driver.
+
+1. jalv.gtk3 loads the instrument with part C muted and saves its state through its own
+   "Save" command (driven with xdotool on the test's X display).
+2. jalv restores that state into a fresh instance; notes are sent with jack_midiseq and
+   the output is recorded with jack_rec. C notes must now be silent and D notes audible,
+   while a fresh instance plays C notes: the mute travelled only in the instrument's
+   own state, since it is a parameter and not a control port.
+
+Usage: jalv_state_roundtrip.py LV2_FOLDER WORK_FOLDER  (needs DISPLAY)
+"""
+import array
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import wave
+
+URI = "https://pelgrin.audio/plugins/torvanel"
+C_NOTE, D_NOTE = 36, 38
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Session:
+    def __init__(self, lv2_folder, work):
+        self.work = work
+        self.processes = []
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": os.path.join(work, "home"),
+            "LV2_PATH": lv2_folder,
+            "JACK_DEFAULT_SERVER": "torvanel-test-%d" % os.getpid(),
+            "GSETTINGS_BACKEND": "memory",
+            "NO_AT_BRIDGE": "1",
+        })
+        os.makedirs(self.env["HOME"], exist_ok=True)
+
+    def start(self, args, **kwargs):
+        log = open(os.path.join(self.work, os.path.basename(args[0]) + "-%d.log" % len(self.processes)), "w")
+        process = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, args, timeout=10):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def stop(self, process):
+        if process.poll() is None:
+            process.send_signal(signal.SIGINT)
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def close(self):
+        for process in reversed(self.processes):
+            self.stop(process)
+
+    def ports(self):
+        try:
+            return self.run(["jack_lsp"], timeout=5).stdout.split()
+        except subprocess.TimeoutExpired:
+            return []
+
+    def wait_for(self, condition, what, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if condition():
+                return
+            time.sleep(0.25)
+        fail("timed out waiting for " + what)
+
+    def start_server(self):
+        self.start(["jackd", "--no-realtime", "-t", "5000", "-n", self.env["JACK_DEFAULT_SERVER"],
+                    "-d", "dummy", "-r", "48000", "-p", "1024"])
+        self.wait_for(lambda: "system:playback_1" in self.ports(), "the JACK server")
+
+    def xdotool(self, *args):
+        return self.run(["xdotool"] + list(args)).stdout.split()
+
+    def save_state_from_gui(self, state_folder):
+        gui = self.start(["jalv.gtk3", "-g", "-c", "torvanel_C_Mute=1", "--jack-name", "torvanel-gui", URI])
+        dialog = []
+
+        def save_dialog_is_open():
+            windows = self.xdotool("search", "--name", "^Torvanel$")
+            if windows:
+                self.xdotool("windowfocus", windows[0])
+                self.xdotool("key", "--window", windows[0], "ctrl+s")
+                time.sleep(0.5)
+            dialog[:] = self.xdotool("search", "--name", "^Save State$")
+            return bool(dialog)
+
+        self.wait_for(save_dialog_is_open, "jalv's Save State dialog", timeout=60)
+        time.sleep(1.0)
+        self.xdotool("windowfocus", "--sync", dialog[0])
+        self.xdotool("key", "--window", dialog[0], "ctrl+l")
+        time.sleep(0.5)
+        self.xdotool("type", "--window", dialog[0], "--delay", "20", state_folder)
+        time.sleep(0.5)
+        self.xdotool("key", "--window", dialog[0], "Return")
+        state_file = os.path.join(state_folder, "state.ttl")
+        self.wait_for(lambda: os.path.exists(state_file) and os.path.getsize(state_file) > 0, "the saved state")
+        time.sleep(0.5)
+        self.stop(gui)
+        with open(state_file) as f:
+            if "torvanel" not in f.read():
+                fail("the saved state holds nothing of the instrument")
+
+    def peak_of_notes(self, note, state_folder=None):
+        name = "torvanel-%d" % len(self.processes)
+        args = ["jalv", "-n", name] + (["-l", state_folder] if state_folder else []) + [URI]
+        host = self.start(args, stdin=subprocess.PIPE)
+        self.wait_for(lambda: name + ":in" in self.ports(), "the instrument's MIDI input")
+        sequencer = self.start(["jack_midiseq", "seq-" + name, "12000", "0", str(note), "3000"])
+        self.wait_for(lambda: "seq-" + name + ":out" in self.ports(), "the sequencer")
+        self.run(["jack_connect", "seq-" + name + ":out", name + ":in"])
+        recording = os.path.join(self.work, name + ".wav")
+        self.run(["jack_rec", "-f", recording, "-d", "1", name + ":audio_out_1", name + ":audio_out_2"], timeout=20)
+        self.stop(sequencer)
+        self.stop(host)
+        with wave.open(recording) as w:
+            samples = array.array("h", w.readframes(w.getnframes()))
+        return max((abs(s) for s in samples), default=0)
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail(__doc__)
+    lv2_folder, work = sys.argv[1], os.path.abspath(sys.argv[2])
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    session = Session(lv2_folder, work)
+    try:
+        session.start_server()
+        state_folder = os.path.join(work, "saved-state")
+        session.save_state_from_gui(state_folder)
+        fresh_c = session.peak_of_notes(C_NOTE)
+        restored_c = session.peak_of_notes(C_NOTE, state_folder)
+        restored_d = session.peak_of_notes(D_NOTE, state_folder)
+    finally:
+        session.close()
+
+    print("peaks: fresh C %d, restored C %d, restored D %d" % (fresh_c, restored_c, restored_d))
+    if fresh_c < 100:
+        fail("a fresh instance is silent")
+    if restored_c > 0:
+        fail("the restored instance forgot that part C is muted")
+    if restored_d < 100:
+        fail("the restored instance is silent")
+
+
+if __name__ == "__main__":
+    main()
