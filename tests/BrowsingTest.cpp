@@ -166,7 +166,8 @@ TEST_F (BrowsingFixture, SoundMenuListsBothKindsAndLoadsTheChosenOne)
     EXPECT_EQ (soundName (3), "Alpha");
     p.handleSoundMenuResult (1, firstUserId);
     EXPECT_EQ (soundName (3), factorySounds()[0]);
-    auto* ticked = findItem (p.createSoundMenu(), factorySounds()[0]);
+    const auto current = p.createSoundMenu();
+    auto* ticked = findItem (current, factorySounds()[0]);
     ASSERT_NE (ticked, nullptr);
     EXPECT_TRUE (ticked->isTicked);
 }
