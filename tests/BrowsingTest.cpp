@@ -459,12 +459,7 @@ TEST_F (BrowsingFixture, RandomButtonsChangeTriggersParametersAndSounds)
 
 TEST_F (BrowsingFixture, PasteCopiesAllFortyFourWithOneGestureEach)
 {
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        int begins = 0;
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { begins += starting ? 1 : 0; }
-    } counter;
+    GestureCounter counter;
 
     juce::Random random (11);
     for (auto* parameter : processor.getParameters())

@@ -208,12 +208,7 @@ TEST_F (EditorFixture, PadsSelectThePartButItsControlsDoNot)
 
 TEST_F (EditorFixture, MuteAndSoloClearAllTwelveWithOneGestureEach)
 {
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        int begins = 0;
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { begins += starting ? 1 : 0; }
-    } counter;
+    GestureCounter counter;
 
     for (const char* baseName : { "Mute", "Solo" })
     {
@@ -235,12 +230,7 @@ TEST_F (EditorFixture, MuteAndSoloClearAllTwelveWithOneGestureEach)
 
 TEST_F (EditorFixture, HostNotificationRuleLeavesGesturesOutWhenAsked)
 {
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        int begins = 0, changes = 0;
-        void parameterValueChanged (int, float) override { ++changes; }
-        void parameterGestureChanged (int, bool starting) override { begins += starting ? 1 : 0; }
-    } counter;
+    GestureCounter counter;
     const auto id = partParam (5, "Mute");
     auto* parameter = processor.parameters.getParameter (id);
     parameter->addListener (&counter);

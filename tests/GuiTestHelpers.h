@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
@@ -53,6 +54,14 @@ inline void drag (juce::Component& component, juce::Point<float> from, juce::Poi
     component.mouseDrag (mouseEvent (component, from + offset, from, leftButton, true));
     component.mouseUp (mouseEvent (component, from + offset, from, leftButton, true));
 }
+
+// Counts what a host would see of parameter changes: values and change gestures.
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    int begins = 0, changes = 0;
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool starting) override { begins += starting ? 1 : 0; }
+};
 
 // Lets queued messages (change messages, async calls) run.
 inline void runMessages (int milliseconds = 30)

@@ -4,6 +4,18 @@ namespace torvanel
 {
 namespace
 {
+// Binds `control` when the store has the parameter; keeps an empty entry otherwise.
+template <typename Attachment, typename Control>
+void attachIfFound (juce::AudioProcessorValueTreeState& store, std::vector<std::unique_ptr<Attachment>>& attachments,
+                    Control& control, const juce::String& parameterID)
+{
+    std::unique_ptr<Attachment> attachment;
+    if (auto* parameter = store.getParameter (parameterID))
+        attachment = std::make_unique<Attachment> (*parameter, control, store.undoManager);
+    attachments.push_back (std::move (attachment));
+    control.setComponentID (parameterID);
+}
+
 template <typename Attachment>
 void destroyLastToFirst (std::vector<std::unique_ptr<Attachment>>& attachments)
 {
@@ -30,19 +42,11 @@ void ControlToParameterMapper::attachSliderToParameter (juce::Slider* slider, co
 
 void ControlToParameterMapper::attachButtonToParameter (juce::Button* button, const juce::String& parameterID)
 {
-    std::unique_ptr<juce::ButtonParameterAttachment> attachment;
-    if (auto* parameter = store->getParameter (parameterID))
-        attachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, *button, store->undoManager);
-    buttonAttachments.push_back (std::move (attachment));
-    button->setComponentID (parameterID);
+    attachIfFound (*store, buttonAttachments, *button, parameterID);
 }
 
 void ControlToParameterMapper::attachMenuToParameter (juce::ComboBox* box, const juce::String& parameterID)
 {
-    std::unique_ptr<juce::ComboBoxParameterAttachment> attachment;
-    if (auto* parameter = store->getParameter (parameterID))
-        attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*parameter, *box, store->undoManager);
-    comboBoxAttachments.push_back (std::move (attachment));
-    box->setComponentID (parameterID);
+    attachIfFound (*store, comboBoxAttachments, *box, parameterID);
 }
 } // namespace torvanel

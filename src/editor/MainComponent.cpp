@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "engine/PluginProcessor.h"
 #include "gui/PgrnColours.h"
+#include "gui/PresetBrowsing.h"
 #include "gui/SynthEngineComponent.h"
 #include "gui/UIControlFactory.h"
 #include "pgrn/gui/PGColourPalette.h"
@@ -430,19 +431,8 @@ juce::StringArray MainComponent::createPresetNamesArray()
 
 juce::PopupMenu MainComponent::createKitMenu()
 {
-    const auto& current = processor.currentKitName;
-    const auto& factoryNames = processor.kitLibrary.getNames();
-    const auto users = createPresetNamesArray();
-
-    juce::PopupMenu factory, user, menu;
-    for (int k = 0; k < factoryNames.size(); ++k)
-        factory.addItem (k + 1, factoryNames[k], true, factoryNames[k] == current);
-    for (int j = 0; j < users.size(); ++j)
-        user.addItem (factoryNames.size() + 1 + j, users[j], true, users[j] == current);
-    menu.setLookAndFeel (&getLookAndFeel());
-    menu.addSubMenu ("FACTORY", factory);
-    menu.addSubMenu ("USER", user);
-    return menu;
+    return PresetBrowsing::createMenu (processor.kitLibrary.getNames(), createPresetNamesArray(),
+                                       processor.currentKitName, getLookAndFeel());
 }
 
 void MainComponent::pickPresetAction()
@@ -470,36 +460,24 @@ void MainComponent::handleKitMenuResult (int result, int firstUserId)
         loadUserPreset (createPresetNamesArray(), result - firstUserId);
 }
 
+void MainComponent::loadKitTarget (const juce::StringArray& users, PresetBrowsing::Target target)
+{
+    if (target.factory)
+        loadFactoryPreset (processor.kitLibrary.getElement (target.index));
+    else
+        loadUserPreset (users, target.index);
+}
+
 void MainComponent::previousPresetAction()
 {
     const auto users = createPresetNamesArray();
-    const int factoryCount = processor.kitLibrary.getNames().size();
-    const int k = processor.kitLibrary.indexOf (processor.currentKitName);
-    if (k >= 0)
-        loadFactoryPreset (processor.kitLibrary.getElement (k > 0 ? k - 1 : factoryCount - 1));
-    else if (users.isEmpty())
-        loadFactoryPreset (processor.kitLibrary.getElement (0));
-    else
-    {
-        const int j = users.indexOf (processor.currentKitName);
-        loadUserPreset (users, j > 0 ? j - 1 : users.size() - 1);
-    }
+    loadKitTarget (users, PresetBrowsing::previous (processor.kitLibrary.getNames(), users, processor.currentKitName));
 }
 
 void MainComponent::nextPresetAction()
 {
     const auto users = createPresetNamesArray();
-    const int factoryCount = processor.kitLibrary.getNames().size();
-    const int k = processor.kitLibrary.indexOf (processor.currentKitName);
-    if (k >= 0)
-        loadFactoryPreset (processor.kitLibrary.getElement (k < factoryCount - 1 ? k + 1 : 0));
-    else if (users.isEmpty())
-        loadFactoryPreset (processor.kitLibrary.getElement (0));
-    else
-    {
-        const int j = juce::jmax (users.indexOf (processor.currentKitName), 0);
-        loadUserPreset (users, j + 1 < users.size() ? j + 1 : 0);
-    }
+    loadKitTarget (users, PresetBrowsing::next (processor.kitLibrary.getNames(), users, processor.currentKitName));
 }
 
 void MainComponent::loadFactoryPreset (const juce::XmlElement* kit)

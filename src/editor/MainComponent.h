@@ -6,6 +6,7 @@
 #include "editor/TorvanelPanelLayout.h"
 #include "gui/LogoComponent.h"
 #include "gui/PGTransparentLook.h"
+#include "gui/PresetBrowsing.h"
 #include "pgrn/gui/IconButtonControl.h"
 #include "pgrn/gui/KnobControl.h"
 
@@ -124,6 +125,7 @@ private:
     void selectPart (int partIndex);
     void writeForUser (juce::RangedAudioParameter& parameter, float normalisedValue);
     void setCurrentKitFromFile (const juce::File& file);
+    void loadKitTarget (const juce::StringArray& users, PresetBrowsing::Target target);
     void withSoundEditor (int partIndex, const std::function<void (SynthEngineComponent&)>& action);
 
     juce::TabbedComponent partTabs { juce::TabbedButtonBar::TabsAtTop };

@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "engine/PluginProcessor.h"
 #include "gui/PgrnColours.h"
+#include "gui/PresetBrowsing.h"
 #include "gui/ProbLinearSlider.h"
 #include "gui/UIControlFactory.h"
 #include "pgrn/gui/PGColourPalette.h"
@@ -328,54 +329,31 @@ juce::String SynthEngineComponent::currentSoundName() const { return processor.p
 
 void SynthEngineComponent::loadFactorySound (int index) { loadSoundPreset (processor.soundLibrary.getElement (index)); }
 
+void SynthEngineComponent::loadTarget (PresetBrowsing::Target target)
+{
+    if (target.factory)
+        loadFactorySound (target.index);
+    else
+        loadUserPartPreset (target.index);
+}
+
 void SynthEngineComponent::previousPresetAction()
 {
     checkIfUserPresetsListHasChanged();
-    const auto current = currentSoundName();
-    const int factoryCount = processor.soundLibrary.getNames().size();
-    const int factoryIndex = processor.soundLibrary.indexOf (current);
-    const int userIndex = userSoundNames.indexOf (current);
-
-    if (factoryIndex >= 0)
-        loadFactorySound (factoryIndex > 0 ? factoryIndex - 1 : factoryCount - 1);
-    else if (userSoundNames.isEmpty())
-        loadFactorySound (0);
-    else
-        loadUserPartPreset (userIndex > 0 ? userIndex - 1 : userSoundNames.size() - 1);
+    loadTarget (PresetBrowsing::previous (processor.soundLibrary.getNames(), userSoundNames, currentSoundName()));
 }
 
 void SynthEngineComponent::nextPresetAction()
 {
     checkIfUserPresetsListHasChanged();
-    const auto current = currentSoundName();
-    const int factoryCount = processor.soundLibrary.getNames().size();
-    const int factoryIndex = processor.soundLibrary.indexOf (current);
-
-    if (factoryIndex >= 0)
-        loadFactorySound (factoryIndex < factoryCount - 1 ? factoryIndex + 1 : 0);
-    else if (userSoundNames.isEmpty())
-        loadFactorySound (0);
-    else
-    {
-        const int j = juce::jmax (userSoundNames.indexOf (current), 0);
-        loadUserPartPreset (j < userSoundNames.size() - 1 ? j + 1 : 0);
-    }
+    loadTarget (PresetBrowsing::next (processor.soundLibrary.getNames(), userSoundNames, currentSoundName()));
 }
 
 juce::PopupMenu SynthEngineComponent::createSoundMenu()
 {
     checkIfUserPresetsListHasChanged();
-    const auto current = currentSoundName();
-    const auto& factoryNames = processor.soundLibrary.getNames();
-
-    juce::PopupMenu factory, user, menu;
-    for (int i = 0; i < factoryNames.size(); ++i)
-        factory.addItem (i + 1, factoryNames[i], true, factoryNames[i] == current);
-    for (int i = 0; i < userSoundNames.size(); ++i)
-        user.addItem (factoryNames.size() + 1 + i, userSoundNames[i], true, userSoundNames[i] == current);
-    menu.setLookAndFeel (&getLookAndFeel());
-    menu.addSubMenu ("FACTORY", factory);
-    menu.addSubMenu ("USER", user);
+    auto menu = PresetBrowsing::createMenu (processor.soundLibrary.getNames(), userSoundNames, currentSoundName(),
+                                            getLookAndFeel());
     menu.addSeparator();
     menu.addItem (juce::CharPointer_UTF8 ("SAVE SOUND AS\xe2\x80\xa6"), [this] { saveSoundAsWithChooser(); });
     return menu;

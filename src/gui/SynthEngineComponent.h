@@ -3,6 +3,7 @@
 #include "editor/CCMapperUIManager.h"
 #include "editor/ControlToParameterMapper.h"
 #include "gui/PGTransparentLook.h"
+#include "gui/PresetBrowsing.h"
 #include "gui/SynthEngineComponentLayout.h"
 #include "gui/SynthEngineControls.h"
 
@@ -83,6 +84,7 @@ private:
 
     juce::String currentSoundName() const;
     void loadFactorySound (int index);
+    void loadTarget (PresetBrowsing::Target target);
 
     void placeKnobCell (PgrnKnob& knob, juce::Label* label, PgrnKnob* prob, int module, int cell);
     void placeOscillator();
