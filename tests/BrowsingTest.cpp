@@ -201,16 +201,18 @@ TEST_F (BrowsingFixture, SavedSoundReloadsToTheSameValues)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             if (ranged->getParameterID().startsWith ("F_"))
                 ranged->setValueNotifyingHost (random.nextFloat());
-    const auto file = torvanel::SynthEngineComponent::getPartPresetFolder().getChildFile ("Saved Snare");
-    madeFiles.push_back (file.withFileExtension ("tvs"));
+    // A dot inside the chosen name belongs to the name.
+    const auto file = torvanel::SynthEngineComponent::getPartPresetFolder().getChildFile ("Saved.Snare");
+    madeFiles.push_back (file.getSiblingFile ("Saved.Snare.tvs"));
     ASSERT_TRUE (p.saveSoundAs (file).wasOk());
-    EXPECT_EQ (soundName (5), "Saved Snare");
+    EXPECT_TRUE (madeFiles.back().existsAsFile());
+    EXPECT_EQ (soundName (5), "Saved.Snare");
     const auto saved = values();
 
     p.loadSoundPreset (processor.soundLibrary.getElement (0));
-    processor.partSoundNames.set (5, "Saved Snare");
+    processor.partSoundNames.set (5, "Saved.Snare");
     p.previousPresetAction(); // the only user sound
-    EXPECT_EQ (soundName (5), "Saved Snare");
+    EXPECT_EQ (soundName (5), "Saved.Snare");
     const juce::StringArray untouched { "Trigger_Probability", "Velocity_Random_Amount", "Pan", "Solo", "Mute" };
     const auto now = values();
     for (size_t i = 0; i < saved.size(); ++i)
@@ -314,17 +316,17 @@ TEST_F (BrowsingFixture, SavedKitReloadsToTheSameValuesAndBecomesCurrent)
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (random.nextFloat());
     const auto saved = values();
-    const auto file = PresetsManager::presetsFolder().getChildFile ("My Session Kit");
-    madeFiles.push_back (file.withFileExtension ("tvp"));
+    const auto file = PresetsManager::presetsFolder().getChildFile ("My.Session Kit");
+    madeFiles.push_back (file.getSiblingFile ("My.Session Kit.tvp"));
     ASSERT_TRUE (main().saveKitAs (file).wasOk());
-    EXPECT_EQ (processor.currentKitName, "My Session Kit");
-    EXPECT_TRUE (file.withFileExtension ("tvp").existsAsFile());
+    EXPECT_EQ (processor.currentKitName, "My.Session Kit");
+    EXPECT_TRUE (madeFiles.back().existsAsFile());
 
     main().loadFactoryPreset (processor.kitLibrary.getElement (0));
     const auto names = main().createPresetNamesArray();
-    main().loadUserPreset (names, names.indexOf ("My Session Kit"));
+    main().loadUserPreset (names, names.indexOf ("My.Session Kit"));
     EXPECT_EQ (values(), saved);
-    EXPECT_EQ (processor.currentKitName, "My Session Kit");
+    EXPECT_EQ (processor.currentKitName, "My.Session Kit");
 }
 
 // ---- configuration menu

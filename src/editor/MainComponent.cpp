@@ -438,26 +438,19 @@ juce::PopupMenu MainComponent::createKitMenu()
 void MainComponent::pickPresetAction()
 {
     const int firstUserId = processor.kitLibrary.getNames().size() + 1;
-    auto options = juce::PopupMenu::Options()
-                       .withTargetComponent (&presetControls.kitName)
-                       .withMinimumWidth (60)
-                       .withMaximumNumColumns (4);
-    createKitMenu().showMenuAsync (options, [panel = juce::Component::SafePointer<MainComponent> (this),
-                                             firstUserId] (int result)
+    createKitMenu().showMenuAsync (PresetBrowsing::menuOptions (presetControls.kitName),
+                                   [panel = juce::Component::SafePointer<MainComponent> (this), firstUserId] (int result)
     {
         if (panel != nullptr)
             panel->handleKitMenuResult (result, firstUserId);
     });
 }
 
+// The user list is read again: the folder may have changed while the menu was open.
 void MainComponent::handleKitMenuResult (int result, int firstUserId)
 {
-    if (result <= 0)
-        return;
-    if (result < firstUserId)
-        loadFactoryPreset (processor.kitLibrary.getElement (result - 1));
-    else
-        loadUserPreset (createPresetNamesArray(), result - firstUserId);
+    if (const auto target = PresetBrowsing::targetOfMenuResult (result, firstUserId - 1))
+        loadKitTarget (createPresetNamesArray(), *target);
 }
 
 void MainComponent::loadKitTarget (const juce::StringArray& users, PresetBrowsing::Target target)
@@ -625,9 +618,7 @@ void MainComponent::initializeParameters()
 
 juce::Result MainComponent::saveKitAs (const juce::File& chosen)
 {
-    const auto file = juce::File (chosen.getFullPathName()).hasFileExtension (PresetsManager::kitExtension)
-                          ? chosen
-                          : juce::File (chosen.getFullPathName() + "." + PresetsManager::kitExtension);
+    const auto file = PresetBrowsing::withPresetExtension (chosen, PresetsManager::kitExtension);
     auto state = processor.parameters.copyState();
     state.setProperty ("Kit_Name", file.getFileNameWithoutExtension(), nullptr);
     const auto result = PresetsManager::savePreset (state, file);
@@ -638,24 +629,11 @@ juce::Result MainComponent::saveKitAs (const juce::File& chosen)
 
 void MainComponent::saveKitAsWithChooser()
 {
-    const auto suggested = PresetsManager::presetsFolder()
-                               .getChildFile (processor.currentKitName.isNotEmpty() ? processor.currentKitName
-                                                                                     : juce::String ("Kit"))
-                               .withFileExtension (PresetsManager::kitExtension);
-    kitChooser = std::make_unique<juce::FileChooser> ("SAVE KIT AS", suggested, "*." + PresetsManager::kitExtension);
-    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::warnAboutOverwriting;
-    kitChooser->launchAsync (flags, [panel = juce::Component::SafePointer<MainComponent> (this)] (
-                                        const juce::FileChooser& chooser)
-    {
-        const auto file = chooser.getResult();
-        if (panel == nullptr || file == juce::File())
-            return;
-        const auto result = panel->saveKitAs (file);
-        if (result.failed())
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "SAVE KIT AS",
-                                                    result.getErrorMessage());
-    });
+    const auto name = processor.currentKitName.isNotEmpty() ? processor.currentKitName : juce::String ("Kit");
+    const auto suggested = PresetBrowsing::withPresetExtension (PresetsManager::presetsFolder().getChildFile (name),
+                                                                PresetsManager::kitExtension);
+    PresetBrowsing::launchSaveChooser (kitChooser, *this, "SAVE KIT AS", suggested, "*." + PresetsManager::kitExtension,
+                                       [this] (const juce::File& file) { return saveKitAs (file); });
 }
 
 // ---- RANDOM and PART buttons

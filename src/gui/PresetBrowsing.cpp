@@ -35,4 +35,40 @@ juce::PopupMenu createMenu (const juce::StringArray& factory, const juce::String
     menu.addSubMenu ("USER", userMenu);
     return menu;
 }
+
+juce::PopupMenu::Options menuOptions (juce::Component& target)
+{
+    return juce::PopupMenu::Options().withTargetComponent (&target).withMinimumWidth (60).withMaximumNumColumns (4);
+}
+
+std::optional<Target> targetOfMenuResult (int result, int factoryCount)
+{
+    if (result <= 0)
+        return std::nullopt;
+    return result <= factoryCount ? Target { true, result - 1 } : Target { false, result - factoryCount - 1 };
+}
+
+juce::File withPresetExtension (const juce::File& chosen, const juce::String& extension)
+{
+    return chosen.hasFileExtension (extension) ? chosen : juce::File (chosen.getFullPathName() + "." + extension);
+}
+
+void launchSaveChooser (std::unique_ptr<juce::FileChooser>& holder, juce::Component& owner, const juce::String& title,
+                        const juce::File& suggested, const juce::String& pattern,
+                        std::function<juce::Result (const juce::File&)> save)
+{
+    holder = std::make_unique<juce::FileChooser> (title, suggested, pattern);
+    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::warnAboutOverwriting;
+    holder->launchAsync (flags, [alive = juce::Component::SafePointer<juce::Component> (&owner), title,
+                                 save = std::move (save)] (const juce::FileChooser& chooser)
+    {
+        const auto file = chooser.getResult();
+        if (alive == nullptr || file == juce::File())
+            return;
+        if (const auto result = save (file); result.failed())
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title,
+                                                    result.getErrorMessage());
+    });
+}
 } // namespace torvanel::PresetBrowsing

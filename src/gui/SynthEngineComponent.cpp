@@ -362,12 +362,9 @@ juce::PopupMenu SynthEngineComponent::createSoundMenu()
 void SynthEngineComponent::pickPresetAction()
 {
     const int firstUserId = processor.soundLibrary.getNames().size() + 1;
-    auto options = juce::PopupMenu::Options()
-                       .withTargetComponent (&presets.soundName)
-                       .withMinimumWidth (60)
-                       .withMaximumNumColumns (4);
-    createSoundMenu().showMenuAsync (options, [page = juce::Component::SafePointer<SynthEngineComponent> (this),
-                                                firstUserId] (int result)
+    createSoundMenu().showMenuAsync (PresetBrowsing::menuOptions (presets.soundName),
+                                     [page = juce::Component::SafePointer<SynthEngineComponent> (this),
+                                      firstUserId] (int result)
     {
         if (page != nullptr)
             page->handleSoundMenuResult (result, firstUserId);
@@ -376,12 +373,8 @@ void SynthEngineComponent::pickPresetAction()
 
 void SynthEngineComponent::handleSoundMenuResult (int result, int firstUserId)
 {
-    if (result <= 0)
-        return;
-    if (result < firstUserId)
-        loadFactorySound (result - 1);
-    else
-        loadUserPartPreset (result - firstUserId);
+    if (const auto target = PresetBrowsing::targetOfMenuResult (result, firstUserId - 1))
+        loadTarget (*target);
 }
 
 void SynthEngineComponent::randomPresetAction()
@@ -414,7 +407,7 @@ void SynthEngineComponent::loadSoundPreset (const juce::XmlElement* element)
 
 juce::Result SynthEngineComponent::saveSoundAs (const juce::File& chosen)
 {
-    const auto file = chosen.withFileExtension (soundFileExtension);
+    const auto file = PresetBrowsing::withPresetExtension (chosen, soundFileExtension);
     const auto name = file.getFileNameWithoutExtension();
     auto element = SoundPreset::createFromPart (partIndex, processor.parameters, name);
     if (! file.getParentDirectory().createDirectory() || ! element->writeTo (file))
@@ -426,23 +419,11 @@ juce::Result SynthEngineComponent::saveSoundAs (const juce::File& chosen)
 
 void SynthEngineComponent::saveSoundAsWithChooser()
 {
-    const auto suggested = getPartPresetFolder().getChildFile (currentSoundName().isNotEmpty() ? currentSoundName()
-                                                                                                : juce::String ("Sound"))
-                               .withFileExtension (soundFileExtension);
-    saveChooser = std::make_unique<juce::FileChooser> ("SAVE SOUND AS", suggested, soundFilePattern());
-    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::warnAboutOverwriting;
-    saveChooser->launchAsync (flags, [page = juce::Component::SafePointer<SynthEngineComponent> (this)] (
-                                         const juce::FileChooser& chooser)
-    {
-        const auto file = chooser.getResult();
-        if (page == nullptr || file == juce::File())
-            return;
-        const auto result = page->saveSoundAs (file);
-        if (result.failed())
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "SAVE SOUND AS",
-                                                    result.getErrorMessage());
-    });
+    const auto name = currentSoundName().isNotEmpty() ? currentSoundName() : juce::String ("Sound");
+    const auto suggested = PresetBrowsing::withPresetExtension (getPartPresetFolder().getChildFile (name),
+                                                                soundFileExtension);
+    PresetBrowsing::launchSaveChooser (saveChooser, *this, "SAVE SOUND AS", suggested, soundFilePattern(),
+                                       [this] (const juce::File& file) { return saveSoundAs (file); });
 }
 
 void SynthEngineComponent::refresh()
