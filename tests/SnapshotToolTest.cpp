@@ -1,4 +1,5 @@
 // The review pictures: the toolkit board written as a PNG.
+#include "EditorSnapshot.h"
 #include "ToolkitGallery.h"
 
 #include <gtest/gtest.h>
@@ -17,4 +18,20 @@ TEST (SnapshotTool, GalleryIsWrittenAtTheRequestedScale)
     file.deleteFile();
 
     EXPECT_NE (torvanel::snapshot::writeGallery (juce::File ("/nonexistent-folder/gallery.png"), 1.0f), juce::String());
+}
+
+TEST (SnapshotTool, EditorIsWrittenAtTheWindowSizeOfItsScale)
+{
+    const auto file = juce::File::createTempFile (".png");
+    torvanel::snapshot::EditorSnapshotOptions options { "Glitch_Kit", 5, 2.0f };
+    ASSERT_EQ (torvanel::snapshot::writeEditorSnapshot (file, options), juce::String());
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), 1720);
+    EXPECT_EQ (image.getHeight(), 1260);
+    file.deleteFile();
+
+    options.kit = "No_Such_Kit";
+    EXPECT_EQ (torvanel::snapshot::writeEditorSnapshot (file, options), "no factory kit named No_Such_Kit");
+    EXPECT_FALSE (file.existsAsFile());
 }
