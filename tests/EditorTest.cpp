@@ -310,6 +310,23 @@ TEST_F (EditorFixture, WindowSizeIsStoredAndRestoredAtTheFixedAspect)
     EXPECT_EQ (bounds.getWidth(), 215);
 }
 
+TEST_F (EditorFixture, StoredSizesTheWindowCannotTakeOpenAtTheDesignSize)
+{
+    struct Case { int width, height, expectedWidth, expectedHeight; };
+    const Case cases[] = { { 1720, 1260, 1720, 1260 }, { 1001, 734, 1001, 734 }, { 1000, 200, 1000, 733 },
+                           { 215, 158, 215, 158 },     { 0, 0, 860, 630 },       { -50, 630, 860, 630 },
+                           { 214, 157, 860, 630 },     { 100000, 73256, 860, 630 } };
+    for (const auto& c : cases)
+    {
+        editor.reset();
+        processor.settings->setValue ("editor_width", c.width);
+        processor.settings->setValue ("editor_height", c.height);
+        open();
+        EXPECT_EQ (editor->getWidth(), c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ (editor->getHeight(), c.expectedHeight) << c.width << " x " << c.height;
+    }
+}
+
 TEST_F (EditorFixture, LevelLightGlowsWithThePartLevel)
 {
     struct Case { float level; int alpha; };

@@ -29,13 +29,20 @@ TorvanelAudioProcessorEditor::TorvanelAudioProcessorEditor (TorvanelAudioProcess
         constrainer->setMinimumWidth (layout.width / 4);
     }
 
-    int width = layout.width, height = layout.height;
+    juce::Point<int> size (layout.width, layout.height);
     if (processor.settings != nullptr)
-    {
-        width = processor.settings->getIntValue (widthKey, layout.width);
-        height = processor.settings->getIntValue (heightKey, layout.height);
-    }
-    setSize (width, height);
+        size = sizeToRestore (processor.settings->getIntValue (widthKey, layout.width),
+                              processor.settings->getIntValue (heightKey, layout.height));
+    setSize (size.x, size.y);
+}
+
+juce::Point<int> TorvanelAudioProcessorEditor::sizeToRestore (int storedWidth, int storedHeight)
+{
+    const torvanel::TorvanelPanelLayout design;
+    if (storedWidth < design.width / 4 || storedWidth > design.width * 8)
+        return { design.width, design.height };
+    const int heightAtAspect = juce::roundToInt ((double) storedWidth * design.height / design.width);
+    return { storedWidth, std::abs (storedHeight - heightAtAspect) <= 1 ? storedHeight : heightAtAspect };
 }
 
 TorvanelAudioProcessorEditor::~TorvanelAudioProcessorEditor()
