@@ -449,7 +449,7 @@ void MainComponent::pickPresetAction()
 // The user list is read again: the folder may have changed while the menu was open.
 void MainComponent::handleKitMenuResult (int result, int firstUserId)
 {
-    if (const auto target = PresetBrowsing::targetOfMenuResult (result, firstUserId - 1))
+    if (const auto target = PresetBrowsing::targetOfMenuResult (result, firstUserId))
         loadKitTarget (createPresetNamesArray(), *target);
 }
 

@@ -36,12 +36,11 @@ TorvanelAudioProcessorEditor::TorvanelAudioProcessorEditor (TorvanelAudioProcess
     setSize (size.x, size.y);
 }
 
-juce::Point<int> TorvanelAudioProcessorEditor::sizeToRestore (int storedWidth, int storedHeight)
+juce::Point<int> TorvanelAudioProcessorEditor::sizeToRestore (int storedWidth, int storedHeight) const
 {
-    const torvanel::TorvanelPanelLayout design;
-    if (storedWidth < design.width / 4 || storedWidth > design.width * 8)
-        return { design.width, design.height };
-    const int heightAtAspect = juce::roundToInt ((double) storedWidth * design.height / design.width);
+    if (storedWidth < layout.width / 4 || storedWidth > layout.width * 8)
+        return { layout.width, layout.height };
+    const int heightAtAspect = juce::roundToInt ((double) storedWidth * layout.height / layout.width);
     return { storedWidth, std::abs (storedHeight - heightAtAspect) <= 1 ? storedHeight : heightAtAspect };
 }
 

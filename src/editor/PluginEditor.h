@@ -24,12 +24,12 @@ public:
     static constexpr const char* widthKey = "editor_width";
     static constexpr const char* heightKey = "editor_height";
 
+private:
     // The window size to open at from a stored one. A size the window could not take (from a
     // damaged or hand-edited settings file: narrower than a quarter or wider than eight times
     // the panel) gives the panel's own size; a height off the panel's aspect follows the width.
-    static juce::Point<int> sizeToRestore (int storedWidth, int storedHeight);
+    juce::Point<int> sizeToRestore (int storedWidth, int storedHeight) const;
 
-private:
     TorvanelAudioProcessor& processor;
     pgrn::gui::PGLookAndFeel lookAndFeel;
     torvanel::TorvanelPanelLayout layout;

@@ -41,11 +41,11 @@ juce::PopupMenu::Options menuOptions (juce::Component& target)
     return juce::PopupMenu::Options().withTargetComponent (&target).withMinimumWidth (60).withMaximumNumColumns (4);
 }
 
-std::optional<Target> targetOfMenuResult (int result, int factoryCount)
+std::optional<Target> targetOfMenuResult (int result, int firstUserId)
 {
     if (result <= 0)
         return std::nullopt;
-    return result <= factoryCount ? Target { true, result - 1 } : Target { false, result - factoryCount - 1 };
+    return result < firstUserId ? Target { true, result - 1 } : Target { false, result - firstUserId };
 }
 
 juce::File withPresetExtension (const juce::File& chosen, const juce::String& extension)

@@ -31,8 +31,9 @@ juce::PopupMenu createMenu (const juce::StringArray& factory, const juce::String
 // How the menu opens: at `target`, at least 60 wide, in at most four columns.
 juce::PopupMenu::Options menuOptions (juce::Component& target);
 
-// The preset a menu result stands for; none when the menu was dismissed.
-std::optional<Target> targetOfMenuResult (int result, int factoryCount);
+// The preset a result of `createMenu` stands for (`firstUserId` = factory.size() + 1); none
+// when the menu was dismissed.
+std::optional<Target> targetOfMenuResult (int result, int firstUserId);
 
 // `chosen` with `extension` appended unless its name already ends in it (in any case): a dot
 // inside the name is part of the name, so "Deep.Bass" is saved as "Deep.Bass.<extension>".

@@ -373,7 +373,7 @@ void SynthEngineComponent::pickPresetAction()
 
 void SynthEngineComponent::handleSoundMenuResult (int result, int firstUserId)
 {
-    if (const auto target = PresetBrowsing::targetOfMenuResult (result, firstUserId - 1))
+    if (const auto target = PresetBrowsing::targetOfMenuResult (result, firstUserId))
         loadTarget (*target);
 }
 
