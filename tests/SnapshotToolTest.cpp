@@ -22,6 +22,11 @@ TEST (SnapshotTool, GalleryIsWrittenAtTheRequestedScale)
 
 TEST (SnapshotTool, EditorIsWrittenAtTheWindowSizeOfItsScale)
 {
+    {
+        TorvanelAudioProcessor user;
+        user.settings->setValue ("editor_width", 1001);
+        user.settings->saveIfNeeded();
+    }
     const auto file = juce::File::createTempFile (".png");
     torvanel::snapshot::EditorSnapshotOptions options { "Glitch_Kit", 5, 2.0f };
     ASSERT_EQ (torvanel::snapshot::writeEditorSnapshot (file, options), juce::String());
@@ -30,6 +35,10 @@ TEST (SnapshotTool, EditorIsWrittenAtTheWindowSizeOfItsScale)
     EXPECT_EQ (image.getWidth(), 1720);
     EXPECT_EQ (image.getHeight(), 1260);
     file.deleteFile();
+    TorvanelAudioProcessor user;
+    EXPECT_EQ (user.settings->getIntValue ("editor_width"), 1001) << "the user's window size was overwritten";
+    user.settings->removeValue ("editor_width"); // later tests open the editor at its design size
+    user.settings->saveIfNeeded();
 
     options.kit = "No_Such_Kit";
     EXPECT_EQ (torvanel::snapshot::writeEditorSnapshot (file, options), "no factory kit named No_Such_Kit");

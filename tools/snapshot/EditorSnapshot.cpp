@@ -17,6 +17,9 @@ juce::String writeEditorSnapshot (const juce::File& file, const EditorSnapshotOp
         processor.refreshPartSoundNamesFromState();
     }
     processor.selectedPart = options.part;
+    // Without a settings file the editor neither reads nor stores a window size, so a
+    // picture at another scale leaves the user's own editor size alone.
+    processor.settings.reset();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     auto& main = dynamic_cast<TorvanelAudioProcessorEditor&> (*editor).getMainComponent();
