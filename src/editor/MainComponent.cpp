@@ -99,19 +99,19 @@ MainComponent::~MainComponent()
 
 void MainComponent::buildActionButtons()
 {
-    struct Spec { juce::TextButton& button; const char* text; const char* tooltip; };
-    const Spec specs[] = { { globalButtons.trig, "TRIG", "Randomize All Trigger Probabilities" },
-                           { globalButtons.param, "PARAM", "Randomize Parameters For All Sounds" },
-                           { globalButtons.sound, "SOUND", "Randomize Preset For All Sounds" },
-                           { globalButtons.copy, "COPY", "Copy Sound" },
-                           { globalButtons.paste, "PASTE", "Paste Sound" },
-                           { globalButtons.mute, "MUTE", "Clear All Mutes" },
-                           { globalButtons.solo, "SOLO", "Clear All Solos" },
-                           { globalButtons.routing, "MAIN", "Multi Out" } };
-    for (const auto& spec : specs)
+    struct ButtonText { juce::TextButton& button; const char* text; const char* tooltip; };
+    const ButtonText buttons[] = { { globalButtons.trig, "TRIG", "Randomize All Trigger Probabilities" },
+                                   { globalButtons.param, "PARAM", "Randomize Parameters For All Sounds" },
+                                   { globalButtons.sound, "SOUND", "Randomize Preset For All Sounds" },
+                                   { globalButtons.copy, "COPY", "Copy Sound" },
+                                   { globalButtons.paste, "PASTE", "Paste Sound" },
+                                   { globalButtons.mute, "MUTE", "Clear All Mutes" },
+                                   { globalButtons.solo, "SOLO", "Clear All Solos" },
+                                   { globalButtons.routing, "MAIN", "Multi Out" } };
+    for (const auto& b : buttons)
     {
-        spec.button.setButtonText (spec.text);
-        spec.button.setTooltip (spec.tooltip);
+        b.button.setButtonText (b.text);
+        b.button.setTooltip (b.tooltip);
     }
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Validates the LV2 bundle against the LV2 specification with sord_validate.
+"""Validates the LV2 bundle against the LV2 schema files with sord_validate.
 
-Usage: check_lv2_validation.py SORD_VALIDATE SPEC_DIR BUNDLE
+Usage: check_lv2_validation.py SORD_VALIDATE SCHEMA_DIR BUNDLE
 
-Errors that the specification files raise on their own are taken out first. Of the rest,
+Errors that the schema files raise on their own are taken out first. Of the rest,
 only those the framework's generated description is known to raise are accepted (choice
 parameters marked lv2:enumeration, and two UI entries under the wrong predicate); any other
 error fails the check and is printed.
@@ -38,15 +38,15 @@ def errors(validator, files):
 
 
 def main():
-    validator, spec_dir, bundle = sys.argv[1:4]
-    spec = sorted(glob.glob(os.path.join(spec_dir, "*.lv2", "*.ttl")))
+    validator, schema_dir, bundle = sys.argv[1:4]
+    schema = sorted(glob.glob(os.path.join(schema_dir, "*.lv2", "*.ttl")))
     ours = sorted(glob.glob(os.path.join(bundle, "*.ttl")))
-    if not spec or not ours:
-        sys.exit(f"no specification files in {spec_dir} or no description in {bundle}")
-    baseline = set(errors(validator, spec))
-    found = [r for r in errors(validator, spec + ours) if r not in baseline]
+    if not schema or not ours:
+        sys.exit(f"no schema files in {schema_dir} or no description in {bundle}")
+    baseline = set(errors(validator, schema))
+    found = [r for r in errors(validator, schema + ours) if r not in baseline]
     unexpected = [r for r in found if len(r) < 4 or (r[0][len("error: "):], r[2], r[3]) not in KNOWN]
-    print(f"{len(found)} errors beyond the specification's own, {len(unexpected)} unexpected")
+    print(f"{len(found)} errors beyond the schema files' own, {len(unexpected)} unexpected")
     for record in unexpected:
         print("\n  ".join(record))
     sys.exit(1 if unexpected else 0)
