@@ -1,8 +1,11 @@
 // Prints what the engine costs at 48 kHz: one voice per rendered sample, and whole blocks
-// of 64 and 512 samples with sixteen voices sounding (median and worst of many blocks);
-// and how long the editor takes from construction to its first full paint.
+// of 64 and 512 samples with sixteen voices sounding (median and worst of many blocks),
+// also when every block carries a MIDI program change; and how long the editor takes from
+// construction to its first full paint. It runs in a fresh home folder of its own, so the
+// user's presets are neither read nor touched.
 #include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
+#include "presets/PresetsManager.h"
 #include "voice/TorvanelSynthSound.h"
 #include "voice/TorvanelSynthVoice.h"
 #include "voice/TorvanelSynthesiser.h"
@@ -10,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -81,7 +86,20 @@ Figures benchmarkOneVoice()
     return summarise (perSample);
 }
 
-Figures benchmarkProcessBlock (int blockSize)
+// Kits for programs 0 to 3 in the program-change folder: four factory kits as kit files.
+void fillMidiFolder()
+{
+    using torvanel::PresetsManager;
+    PresetsManager::createPresetFolders();
+    TorvanelAudioProcessor maker;
+    for (int kit = 0; kit < 4; ++kit)
+        PresetsManager::savePreset (juce::ValueTree::fromXml (*maker.kitLibrary.getElement (kit)),
+                                    PresetsManager::midiFolder().getChildFile (juce::String (kit) + ".tvp"));
+}
+
+// Blocks with sixteen voices sounding; with programChanges, each timed block also carries a
+// program change (editor closed, so the block applies the kit).
+Figures benchmarkProcessBlock (int blockSize, bool programChanges = false)
 {
     TorvanelAudioProcessor processor;
     for (int part = 0; part < 12; ++part)
@@ -118,6 +136,9 @@ Figures benchmarkProcessBlock (int blockSize)
     std::vector<double> times;
     for (int b = 0; b < blocks; ++b)
     {
+        midi.clear();
+        if (programChanges)
+            midi.addEvent (juce::MidiMessage::programChange (1, b % 4), 0);
         const auto start = Clock::now();
         processor.processBlock (buffer, midi);
         times.push_back (nanosecondsSince (start));
@@ -142,27 +163,36 @@ Figures benchmarkEditorOpening()
     }
     return summarise (times);
 }
+
+void printBlockFigures (const char* what, int blockSize, Figures block)
+{
+    const double budget = 1.0e9 * blockSize / sampleRate;
+    std::printf ("processBlock %d samples, 16 voices%s, 48 kHz: median %.1f us, worst %.1f us "
+                 "(%.1f%% / %.1f%% of the %.0f us real-time budget)\n",
+                 blockSize, what, block.median / 1000.0, block.worst / 1000.0, 100.0 * block.median / budget,
+                 100.0 * block.worst / budget, budget / 1000.0);
+}
 } // namespace
 
 int main()
 {
+    std::string home = "/tmp/torvanel-benchmark-home-XXXXXX";
+    if (mkdtemp (home.data()) == nullptr)
+        return 1;
+    setenv ("HOME", home.c_str(), 1);
     juce::ScopedJuceInitialiser_GUI juce;
 
     const auto voice = benchmarkOneVoice();
     std::printf ("one voice, 48 kHz: median %.1f ns/sample, worst %.1f ns/sample\n", voice.median, voice.worst);
 
     for (int blockSize : { 64, 512 })
-    {
-        const auto block = benchmarkProcessBlock (blockSize);
-        const double budget = 1.0e9 * blockSize / sampleRate;
-        std::printf ("processBlock %d samples, 16 voices, 48 kHz: median %.1f us, worst %.1f us "
-                     "(%.1f%% / %.1f%% of the %.0f us real-time budget)\n",
-                     blockSize, block.median / 1000.0, block.worst / 1000.0, 100.0 * block.median / budget,
-                     100.0 * block.worst / budget, budget / 1000.0);
-    }
+        printBlockFigures ("", blockSize, benchmarkProcessBlock (blockSize));
+    fillMidiFolder();
+    printBlockFigures (", a program change in every block", 64, benchmarkProcessBlock (64, true));
 
     const auto editor = benchmarkEditorOpening();
     std::printf ("editor, construction to first paint at 860 x 630: median %.1f ms, worst %.1f ms\n",
                  editor.median / 1.0e6, editor.worst / 1.0e6);
+    juce::File (home).deleteRecursively();
     return 0;
 }
