@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "pgrn/dsp/VectorState.h"
 
 #include "editor/PluginEditor.h"
 #include "engine/ProgramChangeManager.h"
@@ -125,8 +126,7 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
     torvanel::PresetsManager::createPresetFolders();
     setupParameters();
 
-    for (int i = 0; i < defaultVoiceCount; ++i)
-        synth.addVoice (new TorvanelSynthVoice());
+    addVoices (defaultVoiceCount);
     synth.addSound (new TorvanelSynthSound());
 
     const float defaultLevelGain = std::pow (10.0f, -0.3f);
@@ -307,8 +307,7 @@ void TorvanelAudioProcessor::followPolyphonySetting()
     suspendProcessing (true);
     while (synth.getNumVoices() > 0)
         synth.removeVoice (0);
-    for (int i = 0; i < wanted; ++i)
-        synth.addVoice (new TorvanelSynthVoice());
+    addVoices (wanted);
     suspendProcessing (false);
 }
 
@@ -427,12 +426,15 @@ void TorvanelAudioProcessor::takeParameterSnapshot()
     }
 }
 
-void TorvanelAudioProcessor::handOverSettingsToVoices()
+void TorvanelAudioProcessor::addVoices (int count)
 {
-    const juce::ScopedLock lock (synth.getLock());
-    for (int i = 0; i < synth.getNumVoices(); ++i)
-        if (auto* voice = static_cast<TorvanelSynthVoice*> (synth.getVoice (i)))
-            voice->setPartSettings (partSettingsSnapshot);
+    // Every voice reads the block's snapshot in place: nothing is handed over per block.
+    for (int i = 0; i < count; ++i)
+    {
+        auto* voice = new TorvanelSynthVoice();
+        voice->readPartSettingsFrom (partSettingsSnapshot);
+        synth.addVoice (voice);
+    }
 }
 
 void TorvanelAudioProcessor::seedVoiceGenerators (juce::int64 seed)
@@ -446,13 +448,13 @@ void TorvanelAudioProcessor::seedVoiceGenerators (juce::int64 seed)
 //==============================================================================
 void TorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    pgrn::dsp::clearUpperVectorState();
     juce::ScopedNoDenormals noDenormals;
 
     followPolyphonySetting();
     handleProgramChanges (midiMessages);
     ccMapper.processControllers (midiMessages);
     takeParameterSnapshot();
-    handOverSettingsToVoices();
     outputGainSmoother.setTargetValue (decibelsToGain (read (outputAmplitude)));
 
     const int numSamples = buffer.getNumSamples();

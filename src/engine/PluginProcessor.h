@@ -135,11 +135,13 @@ private:
     void handleProgramChanges (const juce::MidiBuffer& midi);
     void loadProgramChangeKitNow (int programNumber);
     void takeParameterSnapshot();
-    void handOverSettingsToVoices();
+    void addVoices (int count);
     void processChunk (juce::AudioBuffer<float>& output, juce::MidiBuffer& midi, int numSamples);
     void collectChunkMidi (const juce::MidiBuffer& source, int chunkStart, int chunkLength);
     void mixParts (juce::AudioBuffer<float>& output, int numSamples);
+    void readPartRamps (int part, int numSamples);
     void mixPartIntoOutput (juce::AudioBuffer<float>& output, int part, int numSamples);
+    void saturateAndFilterOutputs (juce::AudioBuffer<float>& output, int numSamples) noexcept;
 
     std::array<PartVoiceSettings, numParts> partSettingsSnapshot {};
     juce::MidiBuffer chunkMidi;
