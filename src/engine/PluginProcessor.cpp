@@ -3,8 +3,10 @@
 
 #include "editor/PluginEditor.h"
 #include "engine/ProgramChangeManager.h"
+#include "engine/SettingsFile.h"
 #include "engine/StateReplacement.h"
 #include "presets/FactorySounds.h"
+#include "pgrn/random/SeedMixing.h"
 #include "presets/PresetsManager.h"
 #include "voice/TorvanelSynthSound.h"
 #include "voice/TorvanelSynthVoice.h"
@@ -141,7 +143,7 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
     }
 
     midiPresetFiles = torvanel::ProgramChangeManager::scanMidiPresetsFolder();
-    settings = std::make_unique<juce::PropertiesFile> (settingsFileOptions());
+    settings = torvanel::SettingsFile::open();
     torvanel::FactorySounds::initFactorySounds (soundLibrary);
     torvanel::FactoryKits::initFactoryKits (kitLibrary);
 
@@ -153,19 +155,6 @@ TorvanelAudioProcessor::~TorvanelAudioProcessor()
 {
     if (settings != nullptr)
         settings->saveIfNeeded();
-}
-
-juce::PropertiesFile::Options TorvanelAudioProcessor::settingsFileOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Torvanel";
-    options.filenameSuffix = ".prefs";
-    options.folderName = "Pelgrin";
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = 3000;
-    return options;
 }
 
 void TorvanelAudioProcessor::loadStartingKit()
@@ -442,7 +431,7 @@ void TorvanelAudioProcessor::seedVoiceGenerators (juce::int64 seed)
     const juce::ScopedLock lock (synth.getLock());
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* voice = static_cast<TorvanelSynthVoice*> (synth.getVoice (i)))
-            voice->setRandomSeed (seed + i);
+            voice->setRandomSeed ((juce::int64) pgrn::streamSeed ((std::uint64_t) seed, (std::uint64_t) i));
 }
 
 //==============================================================================

@@ -56,15 +56,13 @@ public:
     // The soft clipping applied to every output sample: the framework's rational tanh.
     static float saturate (float x) noexcept { return juce::dsp::FastMathApproximations::tanh (x); }
 
-    // Reseeds every voice's generator from one seed, so that a run of hits can be repeated.
+    // Reseeds every voice's generator from one seed, so that a run of hits can be repeated;
+    // each voice gets its own well-mixed seed, so voices do not draw alike.
     void seedVoiceGenerators (juce::int64 seed);
 
     // Loads the kit of a program change that the block step left for the editor (message
     // thread, called from the editor's timer). Returns true when a kit was loaded.
     bool handlePendingProgramChange();
-
-    // Reads the settings file options: the per-user settings file of the instrument.
-    static juce::PropertiesFile::Options settingsFileOptions();
 
     // Replaces the store's state with factory kit `index`; the kit name follows it.
     void loadFactoryKit (int index);
