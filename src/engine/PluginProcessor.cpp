@@ -98,6 +98,17 @@ float decibelsToGain (float decibels) noexcept
 }
 } // namespace
 
+float TorvanelAudioProcessor::LevelGain::operator() (float decibels) noexcept
+{
+    // Levels rarely move: the power is taken again only when the level has.
+    if (! (decibels == lastDecibels))
+    {
+        lastDecibels = decibels;
+        gain = decibelsToGain (decibels);
+    }
+    return gain;
+}
+
 //==============================================================================
 TorvanelAudioProcessor::BusesProperties TorvanelAudioProcessor::createBusesProperties()
 {
@@ -407,7 +418,7 @@ void TorvanelAudioProcessor::takeParameterSnapshot()
         s.randomVelocityAmount = read (h.velocityRandomAmount) * 0.01f;
         s.driveGain = 1.0f + 99.0f * read (h.drive);
 
-        partGainSmoothers[part].setTargetValue (decibelsToGain (read (h.level)));
+        partGainSmoothers[part].setTargetValue (partLevelGains[part] (read (h.level)));
         partPanSmoothers[part].setTargetValue (read (h.pan) * 0.01f * 0.5f + 0.5f);
         partSolo[part] = readSwitch (h.solo);
         partMute[part] = readSwitch (h.mute);
@@ -444,7 +455,7 @@ void TorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     handleProgramChanges (midiMessages);
     ccMapper.processControllers (midiMessages);
     takeParameterSnapshot();
-    outputGainSmoother.setTargetValue (decibelsToGain (read (outputAmplitude)));
+    outputGainSmoother.setTargetValue (outputLevelGain (read (outputAmplitude)));
 
     const int numSamples = buffer.getNumSamples();
     if (! buffer.hasBeenCleared())

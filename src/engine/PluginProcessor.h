@@ -14,6 +14,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 class TorvanelSynthVoice;
@@ -141,7 +142,17 @@ private:
     void mixPartIntoOutput (juce::AudioBuffer<float>& output, int part, int numSamples);
     void saturateAndFilterOutputs (juce::AudioBuffer<float>& output, int numSamples) noexcept;
 
+    // A level in decibels as a gain factor, 0 at or below -100 dB.
+    struct LevelGain
+    {
+        float operator() (float decibels) noexcept;
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
+
     std::array<PartVoiceSettings, numParts> partSettingsSnapshot {};
+    std::array<LevelGain, numParts> partLevelGains {};
+    LevelGain outputLevelGain;
     juce::MidiBuffer chunkMidi;
     double preparedSampleRate = 0.0;
     int maxChunkLength = 512;
