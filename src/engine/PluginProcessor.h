@@ -15,6 +15,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 class TorvanelSynthVoice;
@@ -141,13 +142,25 @@ private:
     void handleProgramChanges (const juce::MidiBuffer& midi);
     void applyProgramChangeNow (int programNumber);
     void takeParameterSnapshot();
-    void handOverSettingsToVoices();
+    void addVoices (int count);
     void processChunk (juce::AudioBuffer<float>& output, juce::MidiBuffer& midi, int numSamples);
     void collectChunkMidi (const juce::MidiBuffer& source, int chunkStart, int chunkLength);
     void mixParts (juce::AudioBuffer<float>& output, int numSamples);
+    void readPartRamps (int part, int numSamples);
     void mixPartIntoOutput (juce::AudioBuffer<float>& output, int part, int numSamples);
+    void saturateAndFilterOutputs (juce::AudioBuffer<float>& output, int numSamples) noexcept;
+
+    // A level in decibels as a gain factor, 0 at or below -100 dB.
+    struct LevelGain
+    {
+        float operator() (float decibels) noexcept;
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
 
     std::array<PartVoiceSettings, numParts> partSettingsSnapshot {};
+    std::array<LevelGain, numParts> partLevelGains {};
+    LevelGain outputLevelGain;
     juce::MidiBuffer chunkMidi;
     double preparedSampleRate = 0.0;
     int maxChunkLength = 512;
