@@ -5,7 +5,13 @@ namespace torvanel::SettingsFile
 namespace
 {
 constexpr const char* makerFolder = "Pelgrin";
-constexpr const char* fileName = "Torvanel.prefs";
+constexpr const char* applicationName = "Torvanel";
+constexpr const char* suffix = ".prefs";
+
+juce::String fileName()
+{
+    return juce::String (applicationName) + suffix;
+}
 
 #if JUCE_LINUX || JUCE_BSD
 // The framework's own per-user data folder reads only ~/.config/user-dirs.dirs, where this
@@ -37,8 +43,8 @@ juce::File moveFormerFile()
 juce::PropertiesFile::Options options()
 {
     juce::PropertiesFile::Options options;
-    options.applicationName = juce::File (fileName).getFileNameWithoutExtension();
-    options.filenameSuffix = juce::File (fileName).getFileExtension();
+    options.applicationName = applicationName;
+    options.filenameSuffix = suffix;
     options.folderName = makerFolder;
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
@@ -50,7 +56,7 @@ juce::PropertiesFile::Options options()
 juce::File location()
 {
 #if JUCE_LINUX || JUCE_BSD
-    return configurationFolder().getChildFile (makerFolder).getChildFile (fileName);
+    return configurationFolder().getChildFile (makerFolder).getChildFile (fileName());
 #else
     return options().getDefaultFile();
 #endif
@@ -59,7 +65,7 @@ juce::File location()
 juce::File formerLocation()
 {
 #if JUCE_LINUX || JUCE_BSD
-    return juce::File ("~").getChildFile (makerFolder).getChildFile (fileName);
+    return juce::File ("~").getChildFile (makerFolder).getChildFile (fileName());
 #else
     return {};
 #endif

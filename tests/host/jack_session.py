@@ -6,11 +6,34 @@ server, and never collide with each other.
 """
 import array
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import time
 import wave
+
+
+def isolate_shared_memory():
+    """Runs this script again in its own mount namespace with a private /dev/shm, when the
+    system allows it.
+
+    JACK keeps one registry of servers in /dev/shm with room for eight, and a server that
+    dies without unregistering leaves its entry behind; only a later server of the same name
+    reclaims it. Test servers have names of their own, so such leftovers would fill the
+    registry for good ("Too many servers already active"). A private /dev/shm holds this
+    test's server alone and vanishes with it.
+    """
+    if os.environ.get("TORVANEL_PRIVATE_SHM") or not shutil.which("unshare"):
+        return
+    command = ["unshare", "--mount", "--propagation", "private"]
+    if os.geteuid() != 0:
+        command += ["--user", "--map-root-user"]
+    mount = "mount -t tmpfs tmpfs /dev/shm"
+    if subprocess.run(command + ["sh", "-c", mount], capture_output=True).returncode != 0:
+        return
+    os.environ["TORVANEL_PRIVATE_SHM"] = "1"
+    os.execvp(command[0], command + ["sh", "-c", mount + ' && exec "$0" "$@"', sys.executable] + sys.argv)
 
 
 def fail(message):
@@ -20,9 +43,11 @@ def fail(message):
 
 class JackSession:
     def __init__(self, work, **environment):
-        self.work = work
+        """Starts afresh in the folder `work`; `environment` adds variables."""
+        self.work = os.path.abspath(work)
+        shutil.rmtree(self.work, ignore_errors=True)
         self.processes = []
-        home = os.path.join(work, "home")
+        home = os.path.join(self.work, "home")
         self.env = dict(os.environ)
         self.env.update({
             "HOME": home,

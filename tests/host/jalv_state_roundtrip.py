@@ -11,12 +11,11 @@
 Usage: jalv_state_roundtrip.py LV2_FOLDER WORK_FOLDER  (needs DISPLAY)
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-from jack_session import JackSession, fail
+from jack_session import JackSession, fail, isolate_shared_memory
 
 URI = "https://pelgrin.audio/plugins/torvanel"
 C_NOTE, D_NOTE = 36, 38
@@ -73,13 +72,10 @@ class Session(JackSession):
 def main():
     if len(sys.argv) != 3:
         fail(__doc__)
-    lv2_folder, work = sys.argv[1], os.path.abspath(sys.argv[2])
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    session = Session(lv2_folder, work)
+    session = Session(sys.argv[1], sys.argv[2])
     try:
         session.start_server()
-        state_folder = os.path.join(work, "saved-state")
+        state_folder = os.path.join(session.work, "saved-state")
         session.save_state_from_gui(state_folder)
         fresh_c = session.peak_of_notes(C_NOTE)
         restored_c = session.peak_of_notes(C_NOTE, state_folder)
@@ -97,4 +93,5 @@ def main():
 
 
 if __name__ == "__main__":
+    isolate_shared_memory()
     main()

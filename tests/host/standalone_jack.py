@@ -8,10 +8,9 @@ MIDI input and its outputs must carry sound.
 Usage: standalone_jack.py STANDALONE_PROGRAM WORK_FOLDER  (needs DISPLAY)
 """
 import os
-import shutil
 import sys
 
-from jack_session import JackSession, fail
+from jack_session import JackSession, fail, isolate_shared_memory
 
 CLIENT = "Torvanel"
 MIDI_INPUT = "Torvanel MIDI:midi_in"
@@ -31,10 +30,8 @@ AUDIO_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
 def main():
     if len(sys.argv) != 3:
         fail(__doc__)
-    program, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    session = JackSession(work)
+    program = os.path.abspath(sys.argv[1])
+    session = JackSession(sys.argv[2])
     with open(os.path.join(session.env["HOME"], ".config", "Torvanel.settings"), "w") as f:
         f.write(AUDIO_SETTINGS)
     try:
@@ -56,4 +53,5 @@ def main():
 
 
 if __name__ == "__main__":
+    isolate_shared_memory()
     main()
