@@ -1,5 +1,7 @@
 #include "TestHelpers.h"
 
+#include <map>
+#include <set>
 #include <thread>
 
 using namespace testing_helpers;
@@ -40,6 +42,42 @@ TEST (Controllers, MapEditsWhileAnotherThreadProcessesControllers)
     }
     done = true;
     audio.join();
-    SUCCEED();
+
+    // The map holds only what the writers put there: Cutoff entries with a real controller.
+    std::set<juce::String> mapped;
+    for (const auto& entry : processor.ccMapper.getMapTree())
+    {
+        const auto id = entry.getType().toString();
+        EXPECT_TRUE (id.endsWith ("_Cutoff")) << id;
+        EXPECT_TRUE (mapped.insert (id).second) << id << " is mapped twice";
+        EXPECT_GE (processor.ccMapper.getMappedController (id), 0) << id;
+        EXPECT_LT (processor.ccMapper.getMappedController (id), 128) << id;
+    }
+
+    // The audio thread's view is the map's last state: every controller moves exactly the
+    // parameters the map gives it, and nothing moves the unmapped ones.
+    std::map<juce::String, float> unmapped;
+    for (int part = 0; part < 12; ++part)
+    {
+        const auto id = TorvanelAudioProcessor::createParamUID ("Cutoff", part, 1).getParamID();
+        if (mapped.count (id) == 0)
+            unmapped[id] = processor.parameters.getParameter (id)->getValue();
+    }
+    for (int controller = 0; controller < 128; ++controller)
+    {
+        if (controller == 123)
+            continue; // all notes off never drives a parameter
+        juce::AudioBuffer<float> buffer (2, 32);
+        for (const int value : { 127, 0 })
+        {
+            auto midi = controllers ({ { 1, controller, value } });
+            processor.processBlock (buffer, midi);
+        }
+        for (const auto& id : mapped)
+            if (processor.ccMapper.getMappedController (id) == controller)
+                EXPECT_EQ (processor.parameters.getParameter (id)->getValue(), 0.0f) << id;
+    }
+    for (const auto& [id, value] : unmapped)
+        EXPECT_EQ (processor.parameters.getParameter (id)->getValue(), value) << id;
 }
 

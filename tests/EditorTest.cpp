@@ -388,6 +388,7 @@ TEST (EditorLifecycle, OpeningAndClosingWhileAudioRuns)
     TorvanelAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
     std::atomic<bool> running { true };
+    std::atomic<int> soundingBlocks { 0 };
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 256);
@@ -399,17 +400,22 @@ TEST (EditorLifecycle, OpeningAndClosingWhileAudioRuns)
             if (block++ % 8 == 0)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 36 + block % 12, (juce::uint8) 100), 0);
             processor.processBlock (buffer, midi);
+            if (buffer.getMagnitude (0, 0, buffer.getNumSamples()) > 0.0f)
+                ++soundingBlocks;
         }
     });
     for (int i = 0; i < 10; ++i)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         auto& main = dynamic_cast<TorvanelAudioProcessorEditor&> (*editor).getMainComponent();
         main.timerCallback();
-        paintToImage (*editor);
+        EXPECT_EQ (processor.getActiveEditor(), editor.get());
+        EXPECT_FALSE (paintToImage (*editor).isNull());
         runMessages (5);
+        editor.reset();
+        EXPECT_EQ (processor.getActiveEditor(), nullptr);
     }
     running = false;
     audio.join();
-    SUCCEED();
+    EXPECT_GT (soundingBlocks.load(), 0) << "the audio thread kept playing while the window came and went";
 }

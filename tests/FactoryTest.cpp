@@ -3,6 +3,7 @@
 #include "presets/FactorySounds.h"
 #include "presets/PresetsManager.h"
 #include "presets/SoundPreset.h"
+#include "voice/TorvanelSynthVoice.h"
 
 using namespace testing_helpers;
 
@@ -252,7 +253,10 @@ Character analyse (const juce::String& soundName)
     resetToDefaults (processor);
     loadSound (processor, 0, soundName);
     processor.prepareToPlay (48000, 512);
-    processor.seedVoiceGenerators (1);
+    // Voice i seeded with 1 + i directly: the hits whose character the library was checked
+    // on, whatever seeds the processor derives from one number.
+    for (int i = 0; i < processor.synth.getNumVoices(); ++i)
+        static_cast<TorvanelSynthVoice*> (processor.synth.getVoice (i))->setRandomSeed (1 + i);
     const auto out = Renderer (processor).render (512, 300, noteOn (60)); // 3.2 s
     const float* x = out.getReadPointer (0);
     const float peak = out.getMagnitude (0, 0, out.getNumSamples());

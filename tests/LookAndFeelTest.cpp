@@ -212,6 +212,13 @@ TEST (LookAndFeel, LongTooltipsWrapIntoBalancedLines)
     EXPECT_GT (layout.getNumLines(), 1);
     EXPECT_EQ (image.getPixelAt (220, 40).getAlpha(), 255); // black body under the text
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);      // rounded corner
+
+    // The window is sized for the same lines, right of and below a pointer in the upper left.
+    const auto box = look.getTooltipBounds (text, { 100, 100 }, { 0, 0, 860, 630 });
+    EXPECT_GE ((float) box.getWidth(), layout.getWidth() + 10.0f) << "the longest line is cut off";
+    EXPECT_GE ((float) box.getHeight(), layout.getHeight());
+    EXPECT_LE (box.getWidth(), 420);
+    EXPECT_EQ (box.getPosition(), juce::Point<int> (124, 106));
 }
 
 TEST (LookAndFeel, TransparentLookHidesButtonsAndKnobsButKeepsThemActive)

@@ -1,5 +1,9 @@
 #include "TestHelpers.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using namespace testing_helpers;
 
 namespace
@@ -204,4 +208,40 @@ TEST (DCFilter, FifteenHertzHighPassRemovesAnOffset)
         sine.setSample (0, i, (float) std::sin (2.0 * juce::MathConstants<double>::pi * 15.0 * i / 48000.0));
     filter.process (sine);
     EXPECT_NEAR (sine.getRMSLevel (0, 48000, 48000), 0.7071f / std::sqrt (2.0f), 0.01f);
+}
+
+TEST (DCFilter, SameNumbersAsTheFrameworkBiquadAndRestsAfterSilence)
+{
+    const double sampleRate = 44100.0;
+    pgrn::dsp::DCFilter<float> filter;
+    filter.prepare (sampleRate, 1);
+    filter.setCutoffFrequency (15.0f);
+    juce::dsp::IIR::Filter<float> framework (juce::dsp::IIR::Coefficients<float>::makeHighPass (sampleRate, 15.0f));
+
+    juce::Random random (42);
+    for (int size : { 1, 7, 64, 512, 4096 })
+    {
+        std::vector<float> ours ((size_t) size), theirs ((size_t) size);
+        for (int block = 0; block < 20; ++block)
+        {
+            // Loud noise with an offset, then silence that lets the state decay.
+            for (auto& x : ours)
+                x = block < 10 ? 2.0f * random.nextFloat() - 0.7f : 0.0f;
+            theirs = ours;
+            filter.processChannel (0, ours.data(), size);
+            for (auto& x : theirs)
+                x = framework.processSample (x);
+            framework.snapToZero();
+            ASSERT_EQ (0, std::memcmp (ours.data(), theirs.data(), sizeof (float) * (size_t) size))
+                << "blocks of " << size << ", block " << block;
+        }
+    }
+
+    // Long silence brings the state to exactly zero; then silence passes as +0.
+    std::vector<float> silence (4096, 0.0f);
+    for (int block = 0; block < 200 && ! filter.isAtRest (0); ++block)
+        filter.processChannel (0, silence.data(), 4096);
+    EXPECT_TRUE (filter.isAtRest (0));
+    filter.processChannel (0, silence.data(), 4096);
+    EXPECT_TRUE (std::all_of (silence.begin(), silence.end(), [] (float x) { return x == 0.0f && ! std::signbit (x); }));
 }

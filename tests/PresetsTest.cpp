@@ -1,5 +1,6 @@
 #include "TestHelpers.h"
 
+#include "engine/SettingsFile.h"
 #include "presets/PresetsManager.h"
 #include "presets/SoundPreset.h"
 
@@ -176,7 +177,7 @@ TEST_F (Presets, StartingKitIsTheUserDefaultWhenItExists)
 
 TEST_F (Presets, SettingsFileLivesInTheMakerFolder)
 {
-    const auto file = TorvanelAudioProcessor::settingsFileOptions().getDefaultFile();
+    const auto file = torvanel::SettingsFile::location();
     EXPECT_EQ (file.getFileName(), "Torvanel.prefs");
     EXPECT_EQ (file.getParentDirectory().getFileName(), "Pelgrin");
     EXPECT_TRUE (file.isAChildOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory)));

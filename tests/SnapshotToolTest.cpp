@@ -44,3 +44,24 @@ TEST (SnapshotTool, EditorIsWrittenAtTheWindowSizeOfItsScale)
     EXPECT_EQ (torvanel::snapshot::writeEditorSnapshot (file, options), "no factory kit named No_Such_Kit");
     EXPECT_FALSE (file.existsAsFile());
 }
+
+TEST (SnapshotTool, EditorCanShowTheTooltipOfATitledControl)
+{
+    const auto plain = juce::File::createTempFile (".png"), hovered = juce::File::createTempFile (".png");
+    torvanel::snapshot::EditorSnapshotOptions options { "Glitch_Kit", 5, 1.0f };
+    ASSERT_EQ (torvanel::snapshot::writeEditorSnapshot (plain, options), juce::String());
+    options.hover = "Cutoff Random";
+    ASSERT_EQ (torvanel::snapshot::writeEditorSnapshot (hovered, options), juce::String());
+
+    // The tooltip opens 24 right of and 6 below the slider's centre (218, 154); its text starts 10 further in.
+    const auto before = juce::ImageFileFormat::loadFrom (plain), after = juce::ImageFileFormat::loadFrom (hovered);
+    ASSERT_TRUE (before.isValid() && after.isValid());
+    EXPECT_NE (before.getPixelAt (247, 175), after.getPixelAt (247, 175));
+    EXPECT_EQ (after.getPixelAt (247, 175), juce::Colour (juce::Colours::black));
+    EXPECT_EQ (before.getPixelAt (20, 600), after.getPixelAt (20, 600));
+    plain.deleteFile();
+    hovered.deleteFile();
+
+    options.hover = "No Such Control";
+    EXPECT_EQ (torvanel::snapshot::writeEditorSnapshot (hovered, options), "no control titled No Such Control is showing");
+}

@@ -1,6 +1,6 @@
-// Test entry point: points HOME at a fresh temporary folder before anything reads it, so
-// no test ever touches the real user's presets or settings, and starts JUCE headless (on
-// Xvfb when a display is set).
+// Test entry point: points HOME at a fresh temporary folder before anything reads it (and
+// drops XDG_CONFIG_HOME), so no test ever touches the real user's presets or settings, and
+// starts JUCE headless (on Xvfb when a display is set).
 #include "XServerAtoms.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ int main (int argc, char** argv)
     if (mkdtemp (home.data()) == nullptr)
         return 1;
     setenv ("HOME", home.c_str(), 1);
+    unsetenv ("XDG_CONFIG_HOME"); // the settings file would follow it out of the temporary home
 
     ::testing::InitGoogleTest (&argc, argv);
     createWindowManagerAtoms();

@@ -14,6 +14,9 @@ namespace
 {
 int max0 (int n) { return juce::jmax (0, n); }
 
+constexpr float noteNameFontHeight = 11.0f;
+constexpr int noteNameWidth = 22, noteNameHeight = 12;
+
 std::unique_ptr<juce::Label> strapline (const juce::String& text)
 {
     auto label = UIControlFactory::createRegularLabel (text);
@@ -50,11 +53,21 @@ MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
     focus.setTooltip ("Focus Sound");
     ampCaption = strapline ("AMP");
     panCaption = strapline ("PAN");
-    nameLabel = UIControlFactory::createRegularLabel ({});
+    nameLabel = std::make_unique<SoundNameLabel>();
+    UIControlFactory::styleRegularLabel (*nameLabel, {});
     nameLabel->setJustificationType (juce::Justification::centred);
     nameLabel->setFont (juce::Font (12.0f));
     nameLabel->setColour (juce::Label::textColourId, colour.withMultipliedBrightness (0.8f));
     nameLabel->setBufferedToImage (true);
+    // Centred on the strip, clear of its one-unit ring.
+    nameLabel->setBorderSize ({ 1, 4, 1, 2 });
+    focus.setSoundNameLabel (*nameLabel);
+    noteName = UIControlFactory::createRegularLabel (juce::MidiMessage::getMidiNoteName (part, true, false, 4));
+    noteName->setJustificationType (juce::Justification::centredLeft);
+    noteName->setBorderSize ({});
+    noteName->setFont (juce::Font (noteNameFontHeight));
+    noteName->setColour (juce::Label::textColourId, colour);
+    noteName->setBufferedToImage (true);
 
     const std::pair<juce::Slider*, const char*> knobs[] = { { level.get(), "Level" }, { pan.get(), "Pan" } };
     for (const auto& [knob, baseName] : knobs)
@@ -92,7 +105,8 @@ MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
     panel.addAndMakeVisible (*ampCaption);
     panel.addAndMakeVisible (*panCaption);
     panel.addAndMakeVisible (*nameLabel);
-    nameLabel->setText (juce::MidiMessage::getMidiNoteName (part, true, false, 4), juce::dontSendNotification);
+    panel.addAndMakeVisible (*noteName);
+    nameLabel->setText (noteName->getText(), juce::dontSendNotification);
 }
 
 void MixerChannelControls::positionControls (juce::Rectangle<int> strip)
@@ -100,6 +114,7 @@ void MixerChannelControls::positionControls (juce::Rectangle<int> strip)
     ampCaption->toBack();
     panCaption->toBack();
     nameLabel->toBack();
+    noteName->toBack();
     for (juce::Component* c : { (juce::Component*) level.get(), (juce::Component*) pan.get(),
                                 (juce::Component*) solo.get(), (juce::Component*) mute.get(),
                                 (juce::Component*) previousSound.get(), (juce::Component*) nextSound.get(),
@@ -133,5 +148,14 @@ void MixerChannelControls::positionControls (juce::Rectangle<int> strip)
 
     focus.setBounds (strip);
     nameLabel->setBounds (x, y + h - 28, max0 (w - 2), 16);
+    noteName->setBounds (x + 4, y + 3, juce::jmin (noteNameWidth, max0 (w - 4)), noteNameHeight);
+}
+
+juce::String PartPad::getTooltip()
+{
+    const auto mouse = getMouseXYRelative() + getPosition();
+    if (soundName != nullptr && soundName->getText().isNotEmpty() && soundName->getBounds().contains (mouse))
+        return soundName->getText();
+    return juce::TextButton::getTooltip();
 }
 } // namespace torvanel

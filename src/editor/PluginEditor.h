@@ -20,9 +20,11 @@ public:
     void resized() override;
 
     torvanel::MainComponent& getMainComponent() noexcept { return mainComponent; }
+    juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
 
     static constexpr const char* widthKey = "editor_width";
     static constexpr const char* heightKey = "editor_height";
+    static constexpr int tooltipDelayMs = 700;
 
 private:
     // The window size to open at from a stored one. A size the window could not take (from a
@@ -34,4 +36,7 @@ private:
     pgrn::gui::PGLookAndFeel lookAndFeel;
     torvanel::TorvanelPanelLayout layout;
     torvanel::MainComponent mainComponent;
+    // The hover help of every control. A child of the window rather than of the scaled panel,
+    // so its text stays readable at any window size; it draws with the editor's look.
+    juce::TooltipWindow tooltipWindow { this, tooltipDelayMs };
 };

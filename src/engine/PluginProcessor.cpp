@@ -1,9 +1,12 @@
 #include "engine/PluginProcessor.h"
+#include "pgrn/dsp/VectorState.h"
 
 #include "editor/PluginEditor.h"
 #include "engine/ProgramChangeManager.h"
+#include "engine/SettingsFile.h"
 #include "engine/StateReplacement.h"
 #include "presets/FactorySounds.h"
+#include "pgrn/random/SeedMixing.h"
 #include "presets/PresetsManager.h"
 #include "voice/TorvanelSynthSound.h"
 #include "voice/TorvanelSynthVoice.h"
@@ -95,6 +98,17 @@ float decibelsToGain (float decibels) noexcept
 }
 } // namespace
 
+float TorvanelAudioProcessor::LevelGain::operator() (float decibels) noexcept
+{
+    // Levels rarely move: the power is taken again only when the level has.
+    if (! (decibels == lastDecibels))
+    {
+        lastDecibels = decibels;
+        gain = decibelsToGain (decibels);
+    }
+    return gain;
+}
+
 //==============================================================================
 TorvanelAudioProcessor::BusesProperties TorvanelAudioProcessor::createBusesProperties()
 {
@@ -125,8 +139,7 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
     torvanel::PresetsManager::createPresetFolders();
     setupParameters();
 
-    for (int i = 0; i < defaultVoiceCount; ++i)
-        synth.addVoice (new TorvanelSynthVoice());
+    addVoices (defaultVoiceCount);
     synth.addSound (new TorvanelSynthSound());
 
     const float defaultLevelGain = std::pow (10.0f, -0.3f);
@@ -141,7 +154,7 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
     }
 
     midiPresetFiles = torvanel::ProgramChangeManager::scanMidiPresetsFolder();
-    settings = std::make_unique<juce::PropertiesFile> (settingsFileOptions());
+    settings = torvanel::SettingsFile::open();
     torvanel::FactorySounds::initFactorySounds (soundLibrary);
     torvanel::FactoryKits::initFactoryKits (kitLibrary);
 
@@ -153,19 +166,6 @@ TorvanelAudioProcessor::~TorvanelAudioProcessor()
 {
     if (settings != nullptr)
         settings->saveIfNeeded();
-}
-
-juce::PropertiesFile::Options TorvanelAudioProcessor::settingsFileOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Torvanel";
-    options.filenameSuffix = ".prefs";
-    options.folderName = "Pelgrin";
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = 3000;
-    return options;
 }
 
 void TorvanelAudioProcessor::loadStartingKit()
@@ -307,8 +307,7 @@ void TorvanelAudioProcessor::followPolyphonySetting()
     suspendProcessing (true);
     while (synth.getNumVoices() > 0)
         synth.removeVoice (0);
-    for (int i = 0; i < wanted; ++i)
-        synth.addVoice (new TorvanelSynthVoice());
+    addVoices (wanted);
     suspendProcessing (false);
 }
 
@@ -419,7 +418,7 @@ void TorvanelAudioProcessor::takeParameterSnapshot()
         s.randomVelocityAmount = read (h.velocityRandomAmount) * 0.01f;
         s.driveGain = 1.0f + 99.0f * read (h.drive);
 
-        partGainSmoothers[part].setTargetValue (decibelsToGain (read (h.level)));
+        partGainSmoothers[part].setTargetValue (partLevelGains[part] (read (h.level)));
         partPanSmoothers[part].setTargetValue (read (h.pan) * 0.01f * 0.5f + 0.5f);
         partSolo[part] = readSwitch (h.solo);
         partMute[part] = readSwitch (h.mute);
@@ -427,12 +426,15 @@ void TorvanelAudioProcessor::takeParameterSnapshot()
     }
 }
 
-void TorvanelAudioProcessor::handOverSettingsToVoices()
+void TorvanelAudioProcessor::addVoices (int count)
 {
-    const juce::ScopedLock lock (synth.getLock());
-    for (int i = 0; i < synth.getNumVoices(); ++i)
-        if (auto* voice = static_cast<TorvanelSynthVoice*> (synth.getVoice (i)))
-            voice->setPartSettings (partSettingsSnapshot);
+    // Every voice reads the block's snapshot in place: nothing is handed over per block.
+    for (int i = 0; i < count; ++i)
+    {
+        auto* voice = new TorvanelSynthVoice();
+        voice->readPartSettingsFrom (partSettingsSnapshot);
+        synth.addVoice (voice);
+    }
 }
 
 void TorvanelAudioProcessor::seedVoiceGenerators (juce::int64 seed)
@@ -440,20 +442,20 @@ void TorvanelAudioProcessor::seedVoiceGenerators (juce::int64 seed)
     const juce::ScopedLock lock (synth.getLock());
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* voice = static_cast<TorvanelSynthVoice*> (synth.getVoice (i)))
-            voice->setRandomSeed (seed + i);
+            voice->setRandomSeed ((juce::int64) pgrn::streamSeed ((std::uint64_t) seed, (std::uint64_t) i));
 }
 
 //==============================================================================
 void TorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    pgrn::dsp::clearUpperVectorState();
     juce::ScopedNoDenormals noDenormals;
 
     followPolyphonySetting();
     handleProgramChanges (midiMessages);
     ccMapper.processControllers (midiMessages);
     takeParameterSnapshot();
-    handOverSettingsToVoices();
-    outputGainSmoother.setTargetValue (decibelsToGain (read (outputAmplitude)));
+    outputGainSmoother.setTargetValue (outputLevelGain (read (outputAmplitude)));
 
     const int numSamples = buffer.getNumSamples();
     if (! buffer.hasBeenCleared())

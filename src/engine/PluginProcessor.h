@@ -14,6 +14,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 class TorvanelSynthVoice;
@@ -56,15 +57,13 @@ public:
     // The soft clipping applied to every output sample: the framework's rational tanh.
     static float saturate (float x) noexcept { return juce::dsp::FastMathApproximations::tanh (x); }
 
-    // Reseeds every voice's generator from one seed, so that a run of hits can be repeated.
+    // Reseeds every voice's generator from one seed, so that a run of hits can be repeated;
+    // each voice gets its own well-mixed seed, so voices do not draw alike.
     void seedVoiceGenerators (juce::int64 seed);
 
     // Loads the kit of a program change that the block step left for the editor (message
     // thread, called from the editor's timer). Returns true when a kit was loaded.
     bool handlePendingProgramChange();
-
-    // Reads the settings file options: the per-user settings file of the instrument.
-    static juce::PropertiesFile::Options settingsFileOptions();
 
     // Replaces the store's state with factory kit `index`; the kit name follows it.
     void loadFactoryKit (int index);
@@ -135,13 +134,25 @@ private:
     void handleProgramChanges (const juce::MidiBuffer& midi);
     void loadProgramChangeKitNow (int programNumber);
     void takeParameterSnapshot();
-    void handOverSettingsToVoices();
+    void addVoices (int count);
     void processChunk (juce::AudioBuffer<float>& output, juce::MidiBuffer& midi, int numSamples);
     void collectChunkMidi (const juce::MidiBuffer& source, int chunkStart, int chunkLength);
     void mixParts (juce::AudioBuffer<float>& output, int numSamples);
+    void readPartRamps (int part, int numSamples);
     void mixPartIntoOutput (juce::AudioBuffer<float>& output, int part, int numSamples);
+    void saturateAndFilterOutputs (juce::AudioBuffer<float>& output, int numSamples) noexcept;
+
+    // A level in decibels as a gain factor, 0 at or below -100 dB.
+    struct LevelGain
+    {
+        float operator() (float decibels) noexcept;
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
 
     std::array<PartVoiceSettings, numParts> partSettingsSnapshot {};
+    std::array<LevelGain, numParts> partLevelGains {};
+    LevelGain outputLevelGain;
     juce::MidiBuffer chunkMidi;
     double preparedSampleRate = 0.0;
     int maxChunkLength = 512;

@@ -5,6 +5,7 @@
 #include "gui/PgrnColours.h"
 #include "gui/PresetBrowsing.h"
 #include "gui/ProbLinearSlider.h"
+#include "gui/SoundEditorHelp.h"
 #include "gui/UIControlFactory.h"
 #include "pgrn/gui/PGColourPalette.h"
 #include "pgrn/gui/PGLookAndFeel.h"
@@ -82,6 +83,7 @@ KnobPtr SynthEngineComponent::makeKnob (const juce::String& title, const juce::S
 {
     auto knob = UIControlFactory::createRegularKnob (partColour);
     knob->setTitle (title);
+    knob->setTooltip (SoundEditorHelp::forControl (title, true));
     const auto id = partParameterId (partIndex, baseName);
     addAndMakeVisible (*knob);
     mapper.attachSliderToParameter (knob.get(), id);
@@ -105,6 +107,7 @@ std::unique_ptr<PgrnButton> SynthEngineComponent::makeToggle (const juce::String
 {
     auto toggle = UIControlFactory::createParameterToggleButton (svgData, svgSize, partColour);
     toggle->setTitle (title);
+    toggle->setTooltip (SoundEditorHelp::forControl (title, true));
     const auto id = partParameterId (partIndex, baseName);
     addAndMakeVisible (*toggle);
     mapper.attachButtonToParameter (toggle.get(), id);
@@ -126,6 +129,7 @@ std::unique_ptr<pgrn::gui::IconButtonControl> SynthEngineComponent::makeHeaderBu
 {
     auto button = UIControlFactory::createIconButton (svgData, svgSize, partColour);
     button->setTitle (title);
+    button->setTooltip (SoundEditorHelp::forControl (title, false));
     addAndMakeVisible (*button);
     button->addListener (this);
     return button;
@@ -141,6 +145,7 @@ void SynthEngineComponent::buildOscillator()
     osc.feedbackMode.addItem ("MODE 1", 1);
     osc.feedbackMode.addItem ("MODE 2", 2);
     osc.feedbackMode.setTitle ("Oscillator Feedback Mode");
+    osc.feedbackMode.setTooltip (SoundEditorHelp::forControl (osc.feedbackMode.getTitle(), false));
     addAndMakeVisible (osc.feedbackMode);
     mapper.attachMenuToParameter (&osc.feedbackMode, partParameterId (partIndex, "oscillator_feedback_mode"));
 
@@ -151,6 +156,7 @@ void SynthEngineComponent::buildOscillator()
     {
         *display = std::make_unique<NoteValueControl> (processor, partParameterId (partIndex, baseName), partColour);
         (*display)->setTitle (title);
+        (*display)->getSlider().setTooltip (SoundEditorHelp::forControl (title, false)); // it takes the mouse
         addChildComponent (**display);
     }
     osc.carrierCents = makeKnob ("Carrier Fine Tune", "Carrier_Cents", " cents", true);
@@ -178,6 +184,7 @@ void SynthEngineComponent::buildFilter()
     const auto modeId = partParameterId (partIndex, "Filter_Mode");
     filter.filterMode = std::make_unique<pgrn::gui::MultiIconToggleControl> (modeId, processor.parameters);
     filter.filterMode->setTitle ("Filter Mode");
+    filter.filterMode->getOverlayButton().setTooltip (SoundEditorHelp::forControl ("Filter Mode", false));
     const std::pair<const char*, int> icons[] = { { BinaryData::icon_lpf_svg, BinaryData::icon_lpf_svgSize },
                                                   { BinaryData::icon_hpf_svg, BinaryData::icon_hpf_svgSize },
                                                   { BinaryData::icon_bpf_svg, BinaryData::icon_bpf_svgSize },
@@ -254,6 +261,7 @@ void SynthEngineComponent::buildHeader()
     presets.previous = makeHeaderButton ("Previous Sound Preset", BinaryData::left_icon_svg,
                                          BinaryData::left_icon_svgSize);
     presets.soundName.setTitle ("Sound Preset Menu");
+    presets.soundName.setTooltip (SoundEditorHelp::forControl (presets.soundName.getTitle(), false));
     addAndMakeVisible (presets.soundName);
     presets.soundName.addListener (this);
     presets.next = makeHeaderButton ("Next Sound Preset", BinaryData::right_icon_svg, BinaryData::right_icon_svgSize);
@@ -272,6 +280,8 @@ void SynthEngineComponent::buildHeader()
     amount.setColour (juce::Slider::backgroundColourId, PgrnColours::dark_grey.withAlpha ((juce::uint8) 0));
     amount.setColour (juce::Slider::rotarySliderFillColourId, partColour);
     amount.setWantsKeyboardFocus (false);
+    // The invisible slider over the amount display is what the mouse finds there.
+    amount.setTooltip (SoundEditorHelp::forControl (out.amountDisplay->getTitle(), false));
     amount.setLookAndFeel (&transparentLook);
     amount.setAlpha (0.0f);
     amount.setValue (processor.randomizerAmounts[(size_t) partIndex], juce::dontSendNotification);

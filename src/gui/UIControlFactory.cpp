@@ -7,13 +7,18 @@ namespace torvanel
 std::unique_ptr<juce::Label> UIControlFactory::createRegularLabel (const juce::String& text)
 {
     auto label = std::make_unique<juce::Label>();
-    label->setText (text, juce::dontSendNotification);
-    label->setColour (juce::Label::textColourId, juce::Colours::white);
-    label->setColour (juce::Label::backgroundColourId, PgrnColours::dark_grey.withAlpha ((juce::uint8) 0));
-    label->setJustificationType (juce::Justification::centred);
-    label->setEditable (false, false);
-    label->setFont (juce::Font (10.0f));
+    styleRegularLabel (*label, text);
     return label;
+}
+
+void UIControlFactory::styleRegularLabel (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setColour (juce::Label::backgroundColourId, PgrnColours::dark_grey.withAlpha ((juce::uint8) 0));
+    label.setJustificationType (juce::Justification::centred);
+    label.setEditable (false, false);
+    label.setFont (juce::Font (10.0f));
 }
 
 std::unique_ptr<PgrnKnob> UIControlFactory::createRegularKnob (juce::Colour colour)

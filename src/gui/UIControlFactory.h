@@ -11,6 +11,8 @@ namespace torvanel
 struct UIControlFactory
 {
     static std::unique_ptr<juce::Label> createRegularLabel (const juce::String& text);
+    // Gives a label of a class of its own the regular label's settings.
+    static void styleRegularLabel (juce::Label& label, const juce::String& text);
     static std::unique_ptr<PgrnKnob> createRegularKnob (juce::Colour colour);
     // Off image: the SVG as drawn (white); on image: the same with white turned to `colour`.
     static std::unique_ptr<PgrnButton> createParameterToggleButton (const char* svgData, int svgSize,

@@ -55,7 +55,7 @@ void TorvanelSynthVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
     const int part = (midiNoteNumber >= 0 && midiNoteNumber < 128) ? noteToPart[(size_t) midiNoteNumber] : 0;
     currentPart = part;
 
-    const auto& s = parts[(size_t) part];
+    const auto& s = (*parts)[(size_t) part];
     if (! (s.triggerProbability > random.nextFloat()))
         return;
 
@@ -95,7 +95,7 @@ float TorvanelSynthVoice::drawOffset (float value, float low, float high, const 
 
 void TorvanelSynthVoice::drawHitOffsets (int part) noexcept
 {
-    const auto& s = parts[(size_t) part];
+    const auto& s = (*parts)[(size_t) part];
     auto& o = offsets[(size_t) part];
 
     randomVelocityFactor[(size_t) part] = std::clamp (1.0f - random.nextFloat() * s.randomVelocityAmount, 0.0f, 1.0f);
@@ -171,8 +171,17 @@ float TorvanelSynthVoice::processFilter (float input, float cutoffHz, float reso
 
 void TorvanelSynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
+    if (numSamples <= 0)
+        return;
+    // An idle voice frees itself and leaves the buffer untouched, so silence costs nothing.
+    if (ampEnvelope.isFinished())
+    {
+        clearCurrentNote();
+        return;
+    }
+
     const int p = currentPart;
-    const auto& s = parts[(size_t) p];
+    const auto& s = (*parts)[(size_t) p];
     const auto& o = offsets[(size_t) p];
 
     cutoffSmoother.setTargetValue (s.filter.cutoff + o.cutoff);
@@ -182,7 +191,7 @@ void TorvanelSynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int 
     float fc = 0.0f, fm = 0.0f;
     computeBaseFrequencies (s, o, fc, fm);
 
-    if (numSamples <= 0 || p >= output.getNumChannels())
+    if (p >= output.getNumChannels())
         return;
 
     const float pitchSweep = (pitchSweepTarget - fc) * (s.pitchEnv.depth + o.pitchDepth);

@@ -38,9 +38,16 @@ public:
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     void setCurrentPlaybackSampleRate (double newRate) override;
 
-    // Written by the processor before every block.
-    void setPartSettings (const AllPartSettings& newSettings) noexcept { parts = newSettings; }
-    const PartVoiceSettings& getPartSettings (int part) const noexcept { return parts[(size_t) part]; }
+    // Gives the voice its own copy of every part's settings.
+    void setPartSettings (const AllPartSettings& newSettings) noexcept
+    {
+        ownParts = newSettings;
+        parts = &ownParts;
+    }
+    // Makes the voice read every part's settings from `shared` (the processor's per-block
+    // snapshot), so that nothing is copied per block; `shared` must outlive the voice.
+    void readPartSettingsFrom (const AllPartSettings& shared) noexcept { parts = &shared; }
+    const PartVoiceSettings& getPartSettings (int part) const noexcept { return (*parts)[(size_t) part]; }
 
     // Forgets the filter state and the feedback memory (done when the processor prepares).
     void clearFilterAndFeedback() noexcept;
@@ -66,7 +73,8 @@ private:
     double modulatorPhase = 0.0, modulatorIncrement = 0.0;
     double feedbackMemory = 0.0;
 
-    AllPartSettings parts {};
+    AllPartSettings ownParts {};
+    const AllPartSettings* parts = &ownParts;
     std::array<HitOffsets, numParts> offsets {};
 
     AREnvelope ampEnvelope;

@@ -10,78 +10,20 @@
 
 Usage: jalv_state_roundtrip.py LV2_FOLDER WORK_FOLDER  (needs DISPLAY)
 """
-import array
 import os
-import shutil
-import signal
 import subprocess
 import sys
 import time
-import wave
+
+from jack_session import JackSession, fail, isolate_shared_memory
 
 URI = "https://pelgrin.audio/plugins/torvanel"
 C_NOTE, D_NOTE = 36, 38
 
 
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-class Session:
+class Session(JackSession):
     def __init__(self, lv2_folder, work):
-        self.work = work
-        self.processes = []
-        self.env = dict(os.environ)
-        self.env.update({
-            "HOME": os.path.join(work, "home"),
-            "LV2_PATH": lv2_folder,
-            "JACK_DEFAULT_SERVER": "torvanel-test-%d" % os.getpid(),
-            "GSETTINGS_BACKEND": "memory",
-            "NO_AT_BRIDGE": "1",
-        })
-        os.makedirs(self.env["HOME"], exist_ok=True)
-
-    def start(self, args, **kwargs):
-        log = open(os.path.join(self.work, os.path.basename(args[0]) + "-%d.log" % len(self.processes)), "w")
-        process = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def run(self, args, timeout=10):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
-
-    def stop(self, process):
-        if process.poll() is None:
-            process.send_signal(signal.SIGINT)
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
-    def close(self):
-        for process in reversed(self.processes):
-            self.stop(process)
-
-    def ports(self):
-        try:
-            return self.run(["jack_lsp"], timeout=5).stdout.split()
-        except subprocess.TimeoutExpired:
-            return []
-
-    def wait_for(self, condition, what, timeout=30):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if condition():
-                return
-            time.sleep(0.25)
-        fail("timed out waiting for " + what)
-
-    def start_server(self):
-        self.start(["jackd", "--no-realtime", "-t", "5000", "-n", self.env["JACK_DEFAULT_SERVER"],
-                    "-d", "dummy", "-r", "48000", "-p", "1024"])
-        self.wait_for(lambda: "system:playback_1" in self.ports(), "the JACK server")
+        super().__init__(work, LV2_PATH=lv2_folder)
 
     def xdotool(self, *args):
         return self.run(["xdotool"] + list(args)).stdout.split()
@@ -119,29 +61,21 @@ class Session:
         name = "torvanel-%d" % len(self.processes)
         args = ["jalv", "-n", name] + (["-l", state_folder] if state_folder else []) + [URI]
         host = self.start(args, stdin=subprocess.PIPE)
-        self.wait_for(lambda: name + ":in" in self.ports(), "the instrument's MIDI input")
-        sequencer = self.start(["jack_midiseq", "seq-" + name, "12000", "0", str(note), "3000"])
-        self.wait_for(lambda: "seq-" + name + ":out" in self.ports(), "the sequencer")
-        self.run(["jack_connect", "seq-" + name + ":out", name + ":in"])
-        recording = os.path.join(self.work, name + ".wav")
-        self.run(["jack_rec", "-f", recording, "-d", "1", name + ":audio_out_1", name + ":audio_out_2"], timeout=20)
+        self.wait_for_port(name + ":in", "the instrument's MIDI input")
+        sequencer = self.play_notes(note, name + ":in")
+        peak = self.peak_of_recording([name + ":audio_out_1", name + ":audio_out_2"])
         self.stop(sequencer)
         self.stop(host)
-        with wave.open(recording) as w:
-            samples = array.array("h", w.readframes(w.getnframes()))
-        return max((abs(s) for s in samples), default=0)
+        return peak
 
 
 def main():
     if len(sys.argv) != 3:
         fail(__doc__)
-    lv2_folder, work = sys.argv[1], os.path.abspath(sys.argv[2])
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    session = Session(lv2_folder, work)
+    session = Session(sys.argv[1], sys.argv[2])
     try:
         session.start_server()
-        state_folder = os.path.join(work, "saved-state")
+        state_folder = os.path.join(session.work, "saved-state")
         session.save_state_from_gui(state_folder)
         fresh_c = session.peak_of_notes(C_NOTE)
         restored_c = session.peak_of_notes(C_NOTE, state_folder)
@@ -159,4 +93,5 @@ def main():
 
 
 if __name__ == "__main__":
+    isolate_shared_memory()
     main()

@@ -8,6 +8,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 namespace torvanel::render
@@ -110,6 +112,31 @@ std::vector<TimedMessage> collectEvents (const RenderOptions& options)
     return events;
 }
 
+// What was written to one file: its peak and how many samples lay beyond full scale.
+struct LevelReport
+{
+    float peak = 0.0f;
+    juce::int64 overs = 0;
+
+    void measure (const float* samples, int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float magnitude = std::abs (samples[i]);
+            peak = juce::jmax (peak, magnitude);
+            overs += magnitude > 1.0f ? 1 : 0;
+        }
+    }
+
+    juce::String peakText() const
+    {
+        if (peak <= 0.0f)
+            return "peak -inf dBFS";
+        const double decibels = 20.0 * std::log10 ((double) peak);
+        return "peak " + juce::String (decibels > 0.0 ? "+" : "") + juce::String (decibels, 1) + " dBFS";
+    }
+};
+
 // One WAV file being written through a temporary file, moved into place when complete.
 struct WavTarget
 {
@@ -117,6 +144,7 @@ struct WavTarget
     juce::TemporaryFile temporary;
     std::unique_ptr<juce::AudioFormatWriter> writer;
     int firstChannel;
+    LevelReport level;
 
     WavTarget (const juce::File& file, int channel, double rate, int bits)
         : target (file), temporary (file), firstChannel (channel)
@@ -134,6 +162,8 @@ struct WavTarget
     void write (const juce::AudioBuffer<float>& block)
     {
         const float* channels[] = { block.getReadPointer (firstChannel), block.getReadPointer (firstChannel + 1) };
+        for (const auto* channel : channels)
+            level.measure (channel, block.getNumSamples());
         if (! writer->writeFromFloatArrays (channels, 2, block.getNumSamples()))
             throw Failure { writeFailure, "cannot write " + target.getFullPathName() };
     }
@@ -143,6 +173,17 @@ struct WavTarget
         writer.reset();
         if (! temporary.overwriteTargetFileWithTemporary())
             throw Failure { writeFailure, "cannot write " + target.getFullPathName() };
+    }
+
+    // One line for standard output: the file and its peak. A 32-bit float file keeps what
+    // lies beyond full scale; an integer one cuts it off, which earns a warning.
+    void report (std::ostream& out, std::ostream& err, int bits) const
+    {
+        out << target.getFullPathName() << "\t" << level.peakText() << "\n";
+        if (bits != 32 && level.overs > 0)
+            err << "torvanel-render: warning: " << level.overs << " samples of " << target.getFileName()
+                << " lay beyond full scale and were clipped (" << level.peakText()
+                << "); lower the output level or write 32-bit float with --bits 32\n";
     }
 };
 
@@ -163,6 +204,27 @@ std::vector<std::unique_ptr<WavTarget>> openTargets (TorvanelAudioProcessor& pro
             file, processor.getChannelIndexInProcessBlockBuffer (false, bus, 0), options.sampleRate, options.bits));
     }
     return targets;
+}
+
+bool gainsAreGliding (const TorvanelAudioProcessor& processor)
+{
+    auto gliding = [] (const auto& smoothers)
+    { return std::any_of (smoothers.begin(), smoothers.end(), [] (const auto& s) { return s.isSmoothing(); }); };
+    return processor.outputGainSmoother.isSmoothing() || gliding (processor.partGainSmoothers)
+           || gliding (processor.partPanSmoothers);
+}
+
+// A prepared processor glides its output, level and pan gains from where they stood to the
+// kit's settings over the ramp time. Silent blocks until they have arrived, so that time 0
+// of the file already plays at full level. The first block also builds the voices the
+// polyphony setting asks for.
+void preRoll (TorvanelAudioProcessor& processor, int blockSize)
+{
+    juce::AudioBuffer<float> silence (processor.getTotalNumOutputChannels(), blockSize);
+    juce::MidiBuffer none;
+    do
+        processor.processBlock (silence, none);
+    while (gainsAreGliding (processor));
 }
 
 bool anyVoiceSounding (TorvanelAudioProcessor& processor)
@@ -312,9 +374,7 @@ int run (const RenderOptions& options, std::ostream& out, std::ostream& err)
 
         processor.multiOutEnabled = options.stems;
         processor.prepareToPlay (options.sampleRate, options.blockSize);
-        juce::AudioBuffer<float> settle (processor.getTotalNumOutputChannels(), 0);
-        juce::MidiBuffer none;
-        processor.processBlock (settle, none); // builds the voices the polyphony setting asks for
+        preRoll (processor, options.blockSize);
         if (options.hasSeed)
         {
             processor.seedVoiceGenerators (options.seed);
@@ -326,7 +386,7 @@ int run (const RenderOptions& options, std::ostream& out, std::ostream& err)
         for (auto& target : targets)
             target->finish();
         for (auto& target : targets)
-            out << target->target.getFullPathName() << "\n";
+            target->report (out, err, options.bits);
         return success;
     }
     catch (const Failure& failure)

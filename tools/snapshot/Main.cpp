@@ -7,11 +7,13 @@
 namespace
 {
 const char* const usage =
-    "usage: torvanel-snapshot (--gallery FILE.png | --editor FILE.png [--kit NAME] [--part N]) [--scale N]\n"
+    "usage: torvanel-snapshot (--gallery FILE.png | --editor FILE.png [--kit NAME] [--part N] [--tooltip TITLE])\n"
+    "                         [--scale N]\n"
     "  --gallery FILE.png  every control of the toolkit in its states, on one image\n"
     "  --editor FILE.png   the editor window with a factory kit loaded and a part selected\n"
     "  --kit NAME          the factory kit to show (default: the starting kit)\n"
     "  --part N            the selected part, 0 to 11 (default 0)\n"
+    "  --tooltip TITLE     with the mouse resting on the control of that accessibility title\n"
     "  --scale N           pixels per point, 0.5 to 4 (default 1)\n";
 }
 
@@ -32,6 +34,8 @@ int main (int argc, char** argv)
             editor.kit = argv[++i];
         else if (argument == "--part" && hasValue && juce::String (argv[i + 1]).containsOnly ("0123456789"))
             editor.part = juce::String (argv[++i]).getIntValue();
+        else if (argument == "--tooltip" && hasValue)
+            editor.hover = argv[++i];
         else if (argument == "--scale" && hasValue)
             scale = juce::String (argv[++i]).getFloatValue();
         else

@@ -8,6 +8,7 @@ namespace
 {
 constexpr float cornerSize = 4.0f;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
+constexpr float tooltipTextInset = 10.0f; // left of a tooltip's text, and right of its longest line
 
 bool isHorizontalStyle (juce::Slider::SliderStyle style)
 {
@@ -218,11 +219,28 @@ void PGLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, in
     g.setColour (findColour (juce::TooltipWindow::outlineColourId));
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 5.0f, 1.0f);
 
+    tooltipLayout (text).draw (g, { tooltipTextInset, 0.0f, w - tooltipTextInset, h });
+}
+
+juce::TextLayout PGLookAndFeel::tooltipLayout (const juce::String& text)
+{
     juce::AttributedString styled;
     styled.setJustification (juce::Justification::centredLeft);
     styled.append (text, plainFont(), findColour (juce::TooltipWindow::textColourId));
     juce::TextLayout layout;
     layout.createLayoutWithBalancedLineLengths (styled, 400.0f);
-    layout.draw (g, { 10.0f, 0.0f, w - 10.0f, h });
+    return layout;
+}
+
+juce::Rectangle<int> PGLookAndFeel::getTooltipBounds (const juce::String& text, juce::Point<int> mouse,
+                                                      juce::Rectangle<int> parentArea)
+{
+    const auto layout = tooltipLayout (text);
+    const int w = (int) std::ceil (layout.getWidth() + 2.0f * tooltipTextInset);
+    const int h = (int) std::ceil (layout.getHeight() + 8.0f);
+    // Beside the pointer, towards the middle of the area.
+    return juce::Rectangle<int> (mouse.x > parentArea.getCentreX() ? mouse.x - (w + 12) : mouse.x + 24,
+                                 mouse.y > parentArea.getCentreY() ? mouse.y - (h + 6) : mouse.y + 6, w, h)
+        .constrainedWithin (parentArea);
 }
 } // namespace pgrn::gui

@@ -44,8 +44,14 @@ public:
     juce::Font getSliderPopupFont (juce::Slider&) override;
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+    // Sized from the text as drawTooltip lays it out, so that every wrapped line shows.
+    juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> mousePosition,
+                                           juce::Rectangle<int> parentArea) override;
 
     // The plain font every text of the look uses.
     static juce::Font plainFont() { return juce::Font (12.0f); }
+
+private:
+    juce::TextLayout tooltipLayout (const juce::String& text);
 };
 } // namespace pgrn::gui
