@@ -252,7 +252,7 @@ def tick(name, d, prob, rng, u):
     if has(name, "Glass"):
         d.update(Carrier_Freq=u(2700, 3000), Resonance=50)
     if has(name, "Castanet"):
-        d.update(FM_Depth=30, Amp_Env_Release=u(70, 90))
+        d.update(FM_Depth=30)
     if has(name, "Rim"):
         d.update(Cutoff=d["Carrier_Freq"] * 0.6, Resonance=60)
     if has(name, "TonalClick"):
