@@ -43,14 +43,16 @@ TEST (Controllers, MapEditsWhileAnotherThreadProcessesControllers)
     done = true;
     audio.join();
 
-    // The map holds only what the writers put there: Cutoff entries with a real controller.
+    // The map holds only what the writers put there: Cutoff entries, each once, with a
+    // controller number or none.
     std::set<juce::String> mapped;
     for (const auto& entry : processor.ccMapper.getMapTree())
     {
         const auto id = entry.getType().toString();
         EXPECT_TRUE (id.endsWith ("_Cutoff")) << id;
         EXPECT_TRUE (mapped.insert (id).second) << id << " is mapped twice";
-        EXPECT_GE (processor.ccMapper.getMappedController (id), 0) << id;
+        // -1: learnt before the audio thread had seen any controller.
+        EXPECT_GE (processor.ccMapper.getMappedController (id), -1) << id;
         EXPECT_LT (processor.ccMapper.getMappedController (id), 128) << id;
     }
 

@@ -2,6 +2,7 @@
 // the note name of each part's pad and the strips' sound names.
 #include "GuiTestHelpers.h"
 #include "TestHelpers.h"
+#include "ServerPointer.h"
 #include "editor/PluginEditor.h"
 #include "gui/SoundEditorHelp.h"
 #include "gui/SynthEngineComponent.h"
@@ -88,8 +89,9 @@ juce::String tooltipOf (juce::Component& c)
 }
 } // namespace
 
-// The window on the (virtual) screen and the X server's pointer moved over it: the tooltip
-// comes up after the delay, as it does for a user, and follows the pointer to other controls.
+// The window on the (virtual) screen and the X server's pointer moved over it by another
+// client: the tooltip comes up after the delay, as it does for a user, and follows the
+// pointer to other controls.
 TEST_F (HoverFixture, RestingTheMouseOnAControlShowsItsTooltip)
 {
     processor.partSoundNames.set (2, "SYNTH_PseudoSequence");
@@ -118,13 +120,19 @@ TEST_F (HoverFixture, RestingTheMouseOnAControlShowsItsTooltip)
     };
     auto& window = editor->getTooltipWindow();
     EXPECT_FALSE (window.isVisible());
+    ServerPointer pointer;
+    ASSERT_TRUE (pointer.isOpen());
     for (const auto& c : cases)
     {
         ASSERT_NE (c.control, nullptr);
         const auto local = c.at == juce::Point<int>() ? c.control->getLocalBounds().getCentre() : c.at;
-        juce::Desktop::setMousePosition (c.control->localPointToGlobal (local));
+        const auto target = c.control->localPointToGlobal (local);
+        pointer.moveTo (target.x, target.y);
         for (int waited = 0; waited < 5000 && ! showsTip (window, c.tip); waited += 50)
+        {
+            pointer.nudge ((unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle());
             runMessages (50);
+        }
         EXPECT_TRUE (showsTip (window, c.tip)) << c.tip;
         EXPECT_EQ (window.getParentComponent(), editor.get());
     }

@@ -1,5 +1,7 @@
 // The editor's look, read back from pixels where its drawing is fixed.
+#include "BinaryData.h"
 #include "GuiTestHelpers.h"
+#include "gui/SoundEditorHelp.h"
 #include "gui/PGTransparentLook.h"
 #include "pgrn/gui/PGColourPalette.h"
 #include "pgrn/gui/PGLookAndFeel.h"
@@ -212,13 +214,30 @@ TEST (LookAndFeel, LongTooltipsWrapIntoBalancedLines)
     EXPECT_GT (layout.getNumLines(), 1);
     EXPECT_EQ (image.getPixelAt (220, 40).getAlpha(), 255); // black body under the text
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);      // rounded corner
+}
 
-    // The window is sized for the same lines, right of and below a pointer in the upper left.
-    const auto box = look.getTooltipBounds (text, { 100, 100 }, { 0, 0, 860, 630 });
-    EXPECT_GE ((float) box.getWidth(), layout.getWidth() + 10.0f) << "the longest line is cut off";
-    EXPECT_GE ((float) box.getHeight(), layout.getHeight());
-    EXPECT_LE (box.getWidth(), 420);
-    EXPECT_EQ (box.getPosition(), juce::Point<int> (124, 106));
+// The tooltip window is sized for the lines the look draws, in the editor's typeface: the
+// base class's box, laid out in 13-point bold, broke long help differently and cut it off.
+TEST (LookAndFeel, TooltipWindowHoldsEveryDrawnLine)
+{
+    PGLookAndFeel look;
+    look.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (
+        BinaryData::OrbitronMedium_ttf, (size_t) BinaryData::OrbitronMedium_ttfSize));
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    for (const auto& text : { juce::String ("Sound Amplitude"), torvanel::SoundEditorHelp::forControl ("Cutoff Random", true),
+                              juce::String::repeatedString ("Randomizes every sound value of the part ", 4) })
+    {
+        juce::AttributedString styled;
+        styled.append (text, juce::Font (12.0f));
+        juce::TextLayout layout;
+        layout.createLayoutWithBalancedLineLengths (styled, 400.0f);
+        const auto box = look.getTooltipBounds (text, { 100, 100 }, { 0, 0, 860, 630 });
+        EXPECT_GE ((float) box.getWidth(), layout.getWidth() + 10.0f) << "the longest line is cut off: " << text;
+        EXPECT_GE ((float) box.getHeight(), layout.getHeight()) << text;
+        EXPECT_LE (box.getWidth(), 420) << text;
+        EXPECT_EQ (box.getPosition(), juce::Point<int> (124, 106)) << "right of and below a pointer in the upper left";
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST (LookAndFeel, TransparentLookHidesButtonsAndKnobsButKeepsThemActive)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "voice/EnvelopeCurve.h"
+
+#include <algorithm>
 #include <cstdint>
 
 // Attack-release amplitude envelope with power-law curves and no sustain: rises from 0 to 1,
@@ -30,3 +33,43 @@ private:
     double attackCurve = 0.9;
     double releaseCurve = 1.2;
 };
+
+// Inline: called once per sample of every sounding voice.
+inline float AREnvelope::getNextValue() noexcept
+{
+    float value = 0.0f;
+
+    if (attackRunning)
+    {
+        if (static_cast<float> (counter) > attackLength || attackLength == 0.0f)
+        {
+            // The release's first value is returned on this same sample.
+            attackRunning = false;
+            releaseRunning = true;
+            counter = 0;
+        }
+        else
+        {
+            value = static_cast<float> (applyEnvelopeCurve (static_cast<double> (counter) / attackLength, attackCurve));
+            ++counter;
+        }
+    }
+
+    if (releaseRunning)
+    {
+        if (static_cast<float> (counter) > releaseLength || releaseLength == 0.0f)
+        {
+            attackRunning = false;
+            releaseRunning = false;
+            finished = true;
+            counter = 0;
+            return 0.0f;
+        }
+
+        const float x = std::clamp (1.0f - static_cast<float> (counter) / releaseLength, 0.0f, 1.0f);
+        value = static_cast<float> (applyEnvelopeCurve (static_cast<double> (x), releaseCurve));
+        ++counter;
+    }
+
+    return value;
+}

@@ -21,22 +21,3 @@ void ModEnvelope::start() noexcept
     counter = 0;
     length = lengthSetting;
 }
-
-float ModEnvelope::getNextValue() noexcept
-{
-    if (! running)
-        return 0.0f;
-
-    if (static_cast<float> (counter) > length || length == 0.0f)
-    {
-        // A looping decay restarts on the next sample; this one is 0.
-        running = loop;
-        finished = ! loop;
-        counter = 0;
-        return 0.0f;
-    }
-
-    const float x = std::clamp (1.0f - static_cast<float> (counter) / length, 0.0f, 1.0f);
-    ++counter;
-    return static_cast<float> (std::pow (static_cast<double> (x), curve));
-}

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
-constexpr double twoPi = juce::MathConstants<double>::twoPi;
-constexpr float maxCutoff = 18000.0f;
-constexpr float minCutoff = 40.0f;
-constexpr float pitchSweepTarget = 3000.0f;
 constexpr float maxFmDeviation = 3000.0f;
 
 float noteToFrequency (float note)
@@ -141,43 +138,28 @@ void TorvanelSynthVoice::computeBaseFrequencies (const PartVoiceSettings& s, con
     }
 }
 
-float TorvanelSynthVoice::processFilter (float input, float cutoffHz, float resonance, int mode, float sampleTime) noexcept
+TorvanelSynthVoice::FilterCoefficients TorvanelSynthVoice::filterCoefficients (float cutoffHz, float resonance,
+                                                                            float sampleTime) noexcept
 {
-    // Topology-preserving state-variable filter whose band-pass integrator saturates.
     const float clampedResonance = std::clamp (resonance, 0.0f, 1.0f);
     const float q = 0.5f + 9.5f * clampedResonance * clampedResonance;
     const double t = sampleTime;
     const double rD = 1.0 / (2.0 * q);
     const double gD = std::tan (twoPi * cutoffHz * t / 2.0) * (2.0 / t) * (t / 2.0);
-    const auto g = static_cast<float> (gD);
-    const auto h = static_cast<float> (1.0 / (1.0 + 2.0 * rD * gD + gD * gD));
-    const auto damping = static_cast<float> (2.0 * rD + gD);
-
-    const float hp = (input - damping * filterS1 - filterS2) * h;
-    const float bp = std::tanh (1.05f * (filterS1 + g * hp));
-    const float lp = filterS2 + g * bp;
-    filterS1 = g * hp + bp;
-    filterS2 = g * bp + lp;
-
-    switch (mode)
-    {
-        case 0: return lp;
-        case 1: return hp;
-        case 2: return bp;
-        case 3: return 0.5f * hp + 0.5f * lp;
-        default: return 0.0f;
-    }
+    return { static_cast<float> (gD), static_cast<float> (1.0 / (1.0 + 2.0 * rD * gD + gD * gD)),
+             static_cast<float> (2.0 * rD + gD) };
 }
 
-void TorvanelSynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+bool TorvanelSynthVoice::beginBlock (BlockRun& run, juce::AudioBuffer<float>& output, int startSample,
+                                     int numSamples) noexcept
 {
     if (numSamples <= 0)
-        return;
+        return false;
     // An idle voice frees itself and leaves the buffer untouched, so silence costs nothing.
     if (ampEnvelope.isFinished())
     {
         clearCurrentNote();
-        return;
+        return false;
     }
 
     const int p = currentPart;
@@ -192,67 +174,63 @@ void TorvanelSynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int 
     computeBaseFrequencies (s, o, fc, fm);
 
     if (p >= output.getNumChannels())
-        return;
+        return false;
 
-    const float pitchSweep = (pitchSweepTarget - fc) * (s.pitchEnv.depth + o.pitchDepth);
+    run.fc = fc;
+    run.fm = fm;
+    run.pitchSweep = (pitchSweepTarget - fc) * (s.pitchEnv.depth + o.pitchDepth);
     const float modDepth = s.filter.modDepth + o.modDepth;
-    const float deviation = maxFmDeviation * (s.fm.fmDepth + o.fmDepth);
-    const float feedbackGain = fm * (s.fm.feedbackAmount + o.feedback);
-    const double sampleTime = 1.0 / getSampleRate();
-    const auto sampleTimeF = static_cast<float> (sampleTime);
-    const float modDepthSquared = modDepth * modDepth;
+    run.deviation = maxFmDeviation * (s.fm.fmDepth + o.fmDepth);
+    run.feedbackGain = fm * (s.fm.feedbackAmount + o.feedback);
+    run.sampleTime = 1.0 / getSampleRate();
+    run.sampleTimeF = static_cast<float> (run.sampleTime);
+    run.modDepthSquared = modDepth * modDepth;
     // The filter's tangent turns over at half the sample rate; below 36 kHz the 18 kHz limit
     // would pass it and the filter would blow up, so the cutoff also stays under Nyquist.
-    const float cutoffLimit = juce::jmin (maxCutoff, static_cast<float> (0.49 * getSampleRate()));
+    run.cutoffLimit = juce::jmin (maxCutoff, static_cast<float> (0.49 * getSampleRate()));
+    run.feedbackFromCarrier = s.fm.feedbackMode == 0;
+    run.filterMode = s.filter.filterMode;
+    run.tracksVelocity = s.velocityTracking;
+    run.velocity = noteVelocity;
+    run.velocityFactor = randomVelocityFactor[(size_t) p];
+    run.cutoffFollowsPitch = modDepth > 0.0f;
 
-    float* out = output.getWritePointer (p);
+    run.carrier = carrierPhase;
+    run.modulator = modulatorPhase;
+    run.feedback = feedbackMemory;
+    run.carrierStep = carrierIncrement;
+    run.modulatorStep = modulatorIncrement;
+    run.s1 = filterS1;
+    run.s2 = filterS2;
+    run.coefficientsCutoff = std::numeric_limits<float>::quiet_NaN();
+    run.coefficientsResonance = 0.0f;
+    run.out = output.getWritePointer (p, startSample);
+    return true;
+}
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (ampEnvelope.isFinished())
-        {
-            clearCurrentNote();
-            return;
-        }
+void TorvanelSynthVoice::endBlock (const BlockRun& run, bool envelopeEnded) noexcept
+{
+    carrierPhase = run.carrier;
+    modulatorPhase = run.modulator;
+    feedbackMemory = run.feedback;
+    carrierIncrement = run.carrierStep;
+    modulatorIncrement = run.modulatorStep;
+    filterS1 = run.s1;
+    filterS2 = run.s2;
 
-        const float pitchValue = pitchEnvelope.getNextValue();
-        const float m = pitchEnvelope.isFinished() ? 0.0f : std::clamp (pitchValue, 0.0f, 1.0f);
-        const double fi = static_cast<double> (fc) + static_cast<double> (pitchSweep) * m;
+    // The envelope ended within the block: the voice is free from the next sample on.
+    if (envelopeEnded)
+        clearCurrentNote();
+}
 
-        const double sM = std::sin (modulatorPhase);
-        const double sC = std::sin (carrierPhase);
+void TorvanelSynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    BlockRun run;
+    if (! beginBlock (run, output, startSample, numSamples))
+        return;
 
-        carrierIncrement = twoPi * (fi + deviation * sM) * sampleTime;
-        modulatorIncrement = twoPi * (fm + feedbackGain * feedbackMemory) * sampleTime;
-        feedbackMemory = s.fm.feedbackMode == 0 ? sC : sM;
-
-        float a = std::clamp (ampEnvelope.getNextValue(), 0.0f, 1.0f);
-        if (s.velocityTracking)
-            a *= noteVelocity;
-        a *= randomVelocityFactor[(size_t) p];
-
-        const float c = cutoffSmoother.getNextValue();
-        const float r = resonanceSmoother.getNextValue();
-
-        const float source = modDepth > 0.0f ? m : a;
-        const float f = std::clamp (c + (maxCutoff - c) * modDepthSquared * source, minCutoff, cutoffLimit);
-
-        const float y = processFilter (static_cast<float> (sC), f, r, s.filter.filterMode, sampleTimeF);
-        const float d = driveSmoother.getNextValue();
-
-        float sample = std::tanh (a * y * d);
-        if (! std::isfinite (sample))
-        {
-            // A filter driven past its limits must not poison the mix: start it afresh.
-            filterS1 = filterS2 = 0.0f;
-            feedbackMemory = 0.0;
-            sample = 0.0f;
-        }
-        out[startSample + i] += sample;
-
-        carrierPhase += carrierIncrement;
-        modulatorPhase += modulatorIncrement;
-        if (carrierPhase > twoPi) carrierPhase -= twoPi;
-        if (modulatorPhase > twoPi) modulatorPhase -= twoPi;
-    }
+    int i = 0;
+    while (i < numSamples && renderSample (run, i))
+        ++i;
+    endBlock (run, i < numSamples);
 }

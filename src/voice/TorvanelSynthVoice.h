@@ -6,7 +6,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 // Renders one hit of one part: a two-operator FM pair with feedback, a pitch envelope, a
 // saturating state-variable filter, drive and an attack-release amplitude envelope, with
@@ -26,6 +28,40 @@ public:
         float cutoff = 0, resonance = 0, modDepth = 0;
         float pitchRelease = 0, pitchCurve = 0, pitchDepth = 0;
     };
+
+    // The state-variable filter's per-sample coefficients, rounded to single precision.
+    struct FilterCoefficients
+    {
+        float g, h, damping;
+    };
+
+    // One voice's rendering of one block: what stays fixed for the block and the running
+    // state, held apart from the voice so that a loop can keep it in registers and so that
+    // several voices can run side by side, sample by sample (TorvanelSynthesiser).
+    struct BlockRun
+    {
+        float fc, fm, pitchSweep, deviation, feedbackGain, modDepthSquared, cutoffLimit;
+        double sampleTime;
+        float sampleTimeF;
+        bool feedbackFromCarrier, tracksVelocity, cutoffFollowsPitch;
+        int filterMode;
+        float velocity, velocityFactor;
+
+        double carrier, modulator, feedback, carrierStep, modulatorStep;
+        float s1, s2;
+        // The coefficients depend on the cutoff and the resonance only: while neither moves
+        // they are the same numbers, computed again only when one of them has changed.
+        FilterCoefficients coefficients;
+        float coefficientsCutoff, coefficientsResonance;
+        float* out;
+    };
+
+    // Starts a block; false when the voice has nothing to render (it may have freed itself).
+    bool beginBlock (BlockRun& run, juce::AudioBuffer<float>& output, int startSample, int numSamples) noexcept;
+    // Adds sample i of the block; false, writing nothing, once the hit has ended.
+    inline bool renderSample (BlockRun& run, int i) noexcept;
+    // Keeps the running state; a hit that ended within the block frees the voice.
+    void endBlock (const BlockRun& run, bool envelopeEnded) noexcept;
 
     TorvanelSynthVoice();
     ~TorvanelSynthVoice() override = default;
@@ -61,10 +97,15 @@ public:
     float getRandomVelocityFactor (int part) const noexcept { return randomVelocityFactor[(size_t) part]; }
 
 private:
+    static constexpr double twoPi = juce::MathConstants<double>::twoPi;
+    static constexpr float maxCutoff = 18000.0f;
+    static constexpr float minCutoff = 40.0f;
+    static constexpr float pitchSweepTarget = 3000.0f;
+
     void drawHitOffsets (int part) noexcept;
     float drawOffset (float value, float low, float high, const ProbSetting& prob) noexcept;
     void computeBaseFrequencies (const PartVoiceSettings& s, const HitOffsets& o, float& fc, float& fm) const noexcept;
-    float processFilter (float input, float cutoffHz, float resonance, int mode, float sampleTime) noexcept;
+    static FilterCoefficients filterCoefficients (float cutoffHz, float resonance, float sampleTime) noexcept;
 
     int32_t currentPart = 0;
     std::array<int, 128> noteToPart {};
@@ -90,3 +131,75 @@ private:
 
     juce::Random random;
 };
+
+// Inline: the per-sample step of every sounding voice. Every operation and library call is
+// the plain loop's, in its order; only fixed values and the state were moved out.
+inline bool TorvanelSynthVoice::renderSample (BlockRun& run, int i) noexcept
+{
+    if (ampEnvelope.isFinished())
+        return false;
+
+    const float pitchValue = pitchEnvelope.getNextValue();
+    const float m = pitchEnvelope.isFinished() ? 0.0f : std::clamp (pitchValue, 0.0f, 1.0f);
+    const double fi = static_cast<double> (run.fc) + static_cast<double> (run.pitchSweep) * m;
+
+    const double sM = std::sin (run.modulator);
+    const double sC = std::sin (run.carrier);
+
+    run.carrierStep = twoPi * (fi + run.deviation * sM) * run.sampleTime;
+    run.modulatorStep = twoPi * (run.fm + run.feedbackGain * run.feedback) * run.sampleTime;
+    run.feedback = run.feedbackFromCarrier ? sC : sM;
+
+    float a = std::clamp (ampEnvelope.getNextValue(), 0.0f, 1.0f);
+    if (run.tracksVelocity)
+        a *= run.velocity;
+    a *= run.velocityFactor;
+
+    const float c = cutoffSmoother.getNextValue();
+    const float r = resonanceSmoother.getNextValue();
+
+    const float source = run.cutoffFollowsPitch ? m : a;
+    const float f = std::clamp (c + (maxCutoff - c) * run.modDepthSquared * source, minCutoff, run.cutoffLimit);
+    if (! (f == run.coefficientsCutoff && r == run.coefficientsResonance))
+    {
+        run.coefficients = filterCoefficients (f, r, run.sampleTimeF);
+        run.coefficientsCutoff = f;
+        run.coefficientsResonance = r;
+    }
+
+    // The state-variable filter, its band-pass integrator saturating.
+    const auto& k = run.coefficients;
+    const float x = static_cast<float> (sC);
+    const float hp = (x - k.damping * run.s1 - run.s2) * k.h;
+    const float bp = std::tanh (1.05f * (run.s1 + k.g * hp));
+    const float lp = run.s2 + k.g * bp;
+    run.s1 = k.g * hp + bp;
+    run.s2 = k.g * bp + lp;
+
+    float y = 0.0f;
+    switch (run.filterMode)
+    {
+        case 0: y = lp; break;
+        case 1: y = hp; break;
+        case 2: y = bp; break;
+        case 3: y = 0.5f * hp + 0.5f * lp; break;
+        default: break;
+    }
+
+    const float d = driveSmoother.getNextValue();
+    float sample = std::tanh (a * y * d);
+    if (! std::isfinite (sample))
+    {
+        // A filter driven past its limits must not poison the mix: start it afresh.
+        run.s1 = run.s2 = 0.0f;
+        run.feedback = 0.0;
+        sample = 0.0f;
+    }
+    run.out[i] += sample;
+
+    run.carrier += run.carrierStep;
+    run.modulator += run.modulatorStep;
+    if (run.carrier > twoPi) run.carrier -= twoPi;
+    if (run.modulator > twoPi) run.modulator -= twoPi;
+    return true;
+}

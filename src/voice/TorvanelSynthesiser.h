@@ -4,9 +4,10 @@
 
 #include <vector>
 
-// The framework's synthesiser with two changes: its voice-list lock is reachable, so that
-// the processor can walk the voices under the same lock, and stealing a voice allocates
-// nothing (the framework's version rebuilds a heap array on every steal).
+// The framework's synthesiser with three changes: its voice-list lock is reachable, so that
+// the processor can walk the voices under the same lock; stealing a voice allocates nothing
+// (the framework's version rebuilds a heap array on every steal); and the sounding voices
+// render side by side, sample by sample, with exactly the numbers of one after another.
 class TorvanelSynthesiser : public juce::Synthesiser
 {
 public:
@@ -15,6 +16,7 @@ public:
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 
 protected:
+    void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                               int midiNoteNumber) const override;
 
