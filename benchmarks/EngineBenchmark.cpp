@@ -3,10 +3,13 @@
 // stereo pair, on the default 24 channels and in multi-output mode with all 16 buses
 // (median, 99th percentile and worst block); the same after another plug-in left the upper
 // halves of the vector registers dirty; a table of the share of one core; the offline
-// renderer's speed on the demo beat; and the editor's time from construction to first paint.
+// renderer's speed on the demo beat; blocks that each carry a MIDI program change; and the
+// editor's time from construction to first paint. It runs in a fresh home folder of its own,
+// so the user's presets are neither read nor touched.
 #include "OfflineRenderer.h"
 #include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
+#include "presets/PresetsManager.h"
 #include "voice/TorvanelSynthSound.h"
 #include "voice/TorvanelSynthVoice.h"
 #include "voice/TorvanelSynthesiser.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 #include <vector>
@@ -133,6 +137,7 @@ struct BlockCase
     int voices; // sounding voices, 0 for idle
     Outputs outputs = Outputs::stereo;
     bool dirtyVectorState = false;
+    bool programChanges = false; // every timed block changes the program (editor closed)
 };
 
 void setUpProcessor (TorvanelAudioProcessor& processor, Outputs outputs)
@@ -193,6 +198,11 @@ Figures benchmarkProcessBlock (const BlockCase& c)
         {
             if (c.dirtyVectorState)
                 dirtyUpperVectorState();
+            if (c.programChanges)
+            {
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::programChange (1, b % 4), 0);
+            }
             const double start = threadNanoseconds();
             processor.processBlock (buffer, midi);
             times.push_back (threadNanoseconds() - start);
@@ -241,6 +251,17 @@ double rendererSpeed()
     return code == 0 ? audioSeconds / seconds : 0.0;
 }
 
+// Kits for programs 0 to 3 in the program-change folder: four factory kits as kit files.
+void fillMidiFolder()
+{
+    using torvanel::PresetsManager;
+    PresetsManager::createPresetFolders();
+    TorvanelAudioProcessor maker;
+    for (int kit = 0; kit < 4; ++kit)
+        PresetsManager::savePreset (juce::ValueTree::fromXml (*maker.kitLibrary.getElement (kit)),
+                                    PresetsManager::midiFolder().getChildFile (juce::String (kit) + ".tvp"));
+}
+
 // Construction of the editor, its first timer tick and one paint of the whole window.
 Figures benchmarkEditorOpening()
 {
@@ -263,6 +284,10 @@ Figures benchmarkEditorOpening()
 
 int main()
 {
+    std::string home = "/tmp/torvanel-benchmark-home-XXXXXX";
+    if (mkdtemp (home.data()) == nullptr)
+        return 1;
+    setenv ("HOME", home.c_str(), 1);
     juce::ScopedJuceInitialiser_GUI juce;
 
     const auto voice = benchmarkOneVoice();
@@ -304,10 +329,17 @@ int main()
         std::printf ("%-8s %11.3f%% %11.3f%%\n", voiceCounts[v] == 0 ? "idle" : std::to_string (voiceCounts[v]).c_str(),
                      table[v][0], table[v][1]);
 
+    fillMidiFolder();
+    const auto programs = benchmarkProcessBlock ({ 64, 16, Outputs::stereo, false, true });
+    std::printf ("\nprocessBlock 64 samples, 16 voices, a program change in every block: median %.2f us, "
+                 "p99 %.2f us, worst %.2f us (%.1f%% of one core at worst)\n",
+                 programs.median / 1000.0, programs.p99 / 1000.0, programs.worst / 1000.0, percentOfCore (programs.worst, 64));
+
     std::printf ("\noffline renderer, demo beat at 48 kHz: %.1f x real time\n", rendererSpeed());
 
     const auto editor = benchmarkEditorOpening();
     std::printf ("editor, construction to first paint at 860 x 630: median %.1f ms, worst %.1f ms\n",
                  editor.median / 1.0e6, editor.worst / 1.0e6);
+    juce::File (home).deleteRecursively();
     return 0;
 }

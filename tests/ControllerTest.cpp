@@ -154,6 +154,14 @@ TEST_F (ProgramChange, NaturalOrderOfTheMidiFolder)
     EXPECT_EQ (torvanel::ProgramChangeManager::getPresetFileForMIDIProgramChange (names, 3), juce::File());
     EXPECT_EQ (torvanel::ProgramChangeManager::getPresetFileForMIDIProgramChange (names, -1), juce::File());
 
+    // Only regular files take a number: a link to a kit does, a link to nothing does not.
+    const auto folder = PresetsManager::midiFolder();
+    ASSERT_TRUE (folder.getChildFile ("10 Wide.tvp").createSymbolicLink (folder.getChildFile ("3 Linked.tvp"), true));
+    ASSERT_TRUE (folder.getChildFile ("missing.tvp").createSymbolicLink (folder.getChildFile ("0 Dangling.tvp"), true));
+    folder.getChildFile ("4 Folder.tvp").createDirectory();
+    EXPECT_EQ (torvanel::ProgramChangeManager::scanMidiPresetsFolder(),
+               juce::StringArray ({ "1 Deep.tvp", "2 Dry.tvp", "3 Linked.tvp", "10 Wide.tvp" }));
+
     PresetsManager::midiFolder().deleteRecursively();
     EXPECT_TRUE (torvanel::ProgramChangeManager::scanMidiPresetsFolder().isEmpty());
 }
@@ -185,12 +193,49 @@ TEST_F (ProgramChange, WithoutEditorTheBlockLoadsTheKit)
         for (auto [channel, program] : c.changes)
             midi.addEvent (juce::MidiMessage::programChange (channel, program), position++);
         runBlock (processor, midi);
+        // The block itself sets the parameters; the names follow on the message thread.
+        EXPECT_NEAR (getParameter (processor, "C_Cutoff"), c.expectedCutoff < 0 ? cutoffBefore : c.expectedCutoff, 0.5f);
+        processor.finishProgramChange();
         EXPECT_NEAR (getParameter (processor, "C_Cutoff"), c.expectedCutoff < 0 ? cutoffBefore : c.expectedCutoff, 0.5f);
         EXPECT_EQ (processor.partSoundNames[0], c.expectedSound != nullptr ? juce::String (c.expectedSound) : soundBefore);
+        EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(),
+                   c.expectedSound != nullptr ? juce::String (c.expectedSound) : soundBefore);
         EXPECT_EQ (processor.currentKitName, kitName);
         EXPECT_FALSE (processor.pendingProgramChange.load());
         EXPECT_FALSE (processor.isSuspended());
     }
+}
+
+TEST_F (ProgramChange, WithoutEditorTheKitsReadAtConstructionAreApplied)
+{
+    TorvanelAudioProcessor processor;
+    processor.prepareToPlay (48000, 64);
+
+    // The block uses what was read when the instrument was made: later edits to the files,
+    // or their removal, wait for the next instance (as does the list of files itself).
+    writeKit ("1 Deep", 150.0f);
+    PresetsManager::midiFolder().getChildFile ("2 Dry.tvp").deleteFile();
+    runBlock (processor, programChanges ({ { 1, 1 } }));
+    EXPECT_NEAR (getParameter (processor, "C_Cutoff"), 200.0f, 0.5f);
+    runBlock (processor, programChanges ({ { 1, 0 } }));
+    EXPECT_NEAR (getParameter (processor, "C_Cutoff"), 100.0f, 0.5f);
+
+    // Every parameter is exactly what loading the same kit file gives.
+    TorvanelAudioProcessor reference;
+    PresetsManager::loadPreset (PresetsManager::midiFolder().getChildFile ("10 Wide.tvp"), reference.parameters);
+    runBlock (processor, programChanges ({ { 1, 2 } }));
+    for (int i = 0; i < processor.getParameters().size(); ++i)
+        EXPECT_EQ (processor.getParameters()[i]->getValue(), reference.getParameters()[i]->getValue()) << i;
+
+    // The message thread finishes the change by itself: names, and the state tree with the
+    // kit's properties and every current value.
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (processor.partSoundNames[0] != "10 Wide sound" && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (processor.partSoundNames[0], "10 Wide sound");
+    EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), "10 Wide sound");
+    const auto cutoff = processor.parameters.copyState().getChildWithProperty ("id", "C_Cutoff");
+    EXPECT_NEAR ((float) cutoff.getProperty ("value"), 300.0f, 0.5f);
 }
 
 TEST_F (ProgramChange, WithEditorTheTimerLoadsTheKit)

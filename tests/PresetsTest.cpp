@@ -94,6 +94,18 @@ TEST_F (Presets, ReadingRules)
     EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), "Thump");
 }
 
+TEST_F (Presets, AKitStartingWithAByteOrderMarkLoads)
+{
+    TorvanelAudioProcessor processor;
+    const auto file = scratchFile ("marked.tvp");
+    const std::string text = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<Torvanel Kit_Name=\"Marked\"><PARAM id=\"E_Cutoff\" value=\"1234\"/></Torvanel>\n";
+    file.replaceWithData (text.data(), text.size());
+    ASSERT_TRUE (PresetsManager::loadPreset (file, processor.parameters).wasOk());
+    EXPECT_NEAR (getParameter (processor, "E_Cutoff"), 1234.0f, 0.1f);
+    EXPECT_EQ (processor.parameters.state.getProperty ("Kit_Name").toString(), "Marked");
+}
+
 TEST_F (Presets, UnreadableKitFilesFailAndChangeNothing)
 {
     TorvanelAudioProcessor processor;

@@ -14,7 +14,11 @@ TEST (Processor, FixedAnswersToTheHost)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    // One program standing for whichever kit is loaded: named, and with a fixed name, since
+    // hosts read the program list once.
+    EXPECT_EQ (processor.getProgramName (0), "Current Kit");
+    processor.loadFactoryKit (0);
+    EXPECT_EQ (processor.getProgramName (0), "Current Kit");
     EXPECT_EQ (processor.synth.getNumVoices(), 8);
     EXPECT_EQ (processor.synth.getNumSounds(), 1);
     EXPECT_EQ (processor.partSoundNames.size(), 12);

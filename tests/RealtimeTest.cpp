@@ -1,12 +1,18 @@
-// Proves the block step is real-time safe: after warm-up, processBlock allocates nothing and
-// the only mutex it takes is the synthesiser's own voice-list lock.
+// Proves the block step is real-time safe: after warm-up, processBlock allocates nothing,
+// touches no file and the only mutex it takes is the synthesiser's own voice-list lock.
 #include "TestHelpers.h"
 
+#include "presets/PresetsManager.h"
+
 #include <atomic>
+#include <cstdarg>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace
 {
@@ -15,12 +21,25 @@ thread_local long allocations = 0;
 thread_local void* lockedMutexes[64];
 thread_local int numLockedMutexes = 0;
 thread_local long foreignLocks = 0;
+thread_local long fileSystemCalls = 0;
 thread_local const void* allowedMutex = nullptr;
 
 void noteAllocation()
 {
     if (watching)
         ++allocations;
+}
+
+void noteFileSystemCall()
+{
+    if (watching)
+        ++fileSystemCalls;
+}
+
+template <typename Function>
+Function next (const char* name)
+{
+    return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
 }
 } // namespace
 
@@ -57,13 +76,66 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
     return real (mutex);
 }
 
+// The file-system entry points the framework's file classes use (opening, reading, querying
+// and listing files), counted on the watched thread and passed on to the C library. Those
+// the C library declares as not throwing are defined so here too.
+#define TORVANEL_COUNT_AND_FORWARD(name, ReturnType, Parameters, Arguments, ...)         \
+    extern "C" ReturnType name Parameters __VA_ARGS__                                   \
+    {                                                                                  \
+        noteFileSystemCall();                                                          \
+        static auto real = next<ReturnType (*) Parameters> (#name);                    \
+        return real Arguments;                                                         \
+    }
+
+TORVANEL_COUNT_AND_FORWARD (read, ssize_t, (int fd, void* buffer, size_t size), (fd, buffer, size))
+TORVANEL_COUNT_AND_FORWARD (stat, int, (const char* path, struct stat* info), (path, info), noexcept)
+TORVANEL_COUNT_AND_FORWARD (stat64, int, (const char* path, struct stat64* info), (path, info), noexcept)
+TORVANEL_COUNT_AND_FORWARD (lstat, int, (const char* path, struct stat* info), (path, info), noexcept)
+TORVANEL_COUNT_AND_FORWARD (lstat64, int, (const char* path, struct stat64* info), (path, info), noexcept)
+TORVANEL_COUNT_AND_FORWARD (access, int, (const char* path, int mode), (path, mode), noexcept)
+TORVANEL_COUNT_AND_FORWARD (opendir, DIR*, (const char* path), (path))
+TORVANEL_COUNT_AND_FORWARD (fopen, FILE*, (const char* path, const char* mode), (path, mode))
+TORVANEL_COUNT_AND_FORWARD (realpath, char*, (const char* path, char* resolved), (path, resolved), noexcept)
+#undef TORVANEL_COUNT_AND_FORWARD
+
+namespace
+{
+// open passes a third argument only when it creates a file.
+mode_t modeArgument (int flags, va_list rest)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg (rest, mode_t) : 0;
+}
+} // namespace
+
+extern "C" int open (const char* path, int flags, ...)
+{
+    noteFileSystemCall();
+    va_list rest;
+    va_start (rest, flags);
+    const auto mode = modeArgument (flags, rest);
+    va_end (rest);
+    static auto real = next<int (*) (const char*, int, ...)> ("open");
+    return real (path, flags, mode);
+}
+
+extern "C" int open64 (const char* path, int flags, ...)
+{
+    noteFileSystemCall();
+    va_list rest;
+    va_start (rest, flags);
+    const auto mode = modeArgument (flags, rest);
+    va_end (rest);
+    static auto real = next<int (*) (const char*, int, ...)> ("open64");
+    return real (path, flags, mode);
+}
+
 using namespace testing_helpers;
 
 namespace
 {
 struct WatchResult
 {
-    long allocations, foreignLocks;
+    long allocations, foreignLocks, fileSystemCalls;
 };
 
 template <typename Work>
@@ -71,11 +143,12 @@ WatchResult watch (const void* allowed, Work&& work)
 {
     allocations = 0;
     foreignLocks = 0;
+    fileSystemCalls = 0;
     allowedMutex = allowed;
     watching = true;
     work();
     watching = false;
-    return { allocations, foreignLocks };
+    return { allocations, foreignLocks, fileSystemCalls };
 }
 
 void busyKit (TorvanelAudioProcessor& processor)
@@ -89,9 +162,22 @@ void busyKit (TorvanelAudioProcessor& processor)
         setParameter (processor, partParam (part, "Amp_Env_Release"), 300.0f);
     }
 }
+
+// Three factory kits in the program-change folder, so that programs 0 to 2 load a kit and
+// program 3 names none.
+void fillMidiFolder()
+{
+    using torvanel::PresetsManager;
+    PresetsManager::presetsFolder().deleteRecursively();
+    PresetsManager::createPresetFolders();
+    TorvanelAudioProcessor maker;
+    for (int kit = 0; kit < 3; ++kit)
+        PresetsManager::savePreset (juce::ValueTree::fromXml (*maker.kitLibrary.getElement (kit * 4)),
+                                    PresetsManager::midiFolder().getChildFile (juce::String (kit) + " Kit.tvp"));
+}
 } // namespace
 
-TEST (Realtime, SteadyStateProcessBlockNeitherAllocatesNorLocksForeignMutexes)
+TEST (Realtime, SteadyStateProcessBlockNeitherAllocatesNorLocksNorTouchesFiles)
 {
     struct Case
     {
@@ -101,6 +187,7 @@ TEST (Realtime, SteadyStateProcessBlockNeitherAllocatesNorLocksForeignMutexes)
         bool multiOut;
     };
     const Case cases[] = { { 44100, 64, 1, false }, { 48000, 512, 1, true }, { 96000, 128, 2, false }, { 48000, 1, 2, false } };
+    fillMidiFolder();
 
     for (const auto& c : cases)
     {
@@ -109,13 +196,17 @@ TEST (Realtime, SteadyStateProcessBlockNeitherAllocatesNorLocksForeignMutexes)
         setParameter (processor, "polyphony", (float) c.polyphony);
         processor.multiOutEnabled = c.multiOut;
         processor.prepareToPlay (c.rate, c.blockSize);
+        ASSERT_EQ (processor.midiPresetFiles.size(), 3);
 
         const int channels = processor.getTotalNumOutputChannels();
         juce::AudioBuffer<float> buffer (channels, c.blockSize);
         juce::MidiBuffer midi;
         midi.ensureSize (8192);
         juce::Random random (1);
+        int programChanges = 0;
 
+        // Notes and controllers in every block; every seventh block also changes the
+        // program (the editor is closed, so the block applies the kit itself).
         auto runBlocks = [&] (int count)
         {
             for (int b = 0; b < count; ++b)
@@ -125,20 +216,28 @@ TEST (Realtime, SteadyStateProcessBlockNeitherAllocatesNorLocksForeignMutexes)
                     midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (16), random.nextInt (128), 0.9f),
                                    random.nextInt (c.blockSize));
                 midi.addEvent (juce::MidiMessage::noteOff (1, random.nextInt (128)), 0);
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, random.nextInt (128)), random.nextInt (c.blockSize));
+                if (b % 7 == 3)
+                    midi.addEvent (juce::MidiMessage::programChange (1, programChanges++ % 4), random.nextInt (c.blockSize));
                 processor.processBlock (buffer, midi);
             }
         };
 
-        runBlocks (20); // warm-up: the polyphony rebuild happens here
+        runBlocks (20); // warm-up: the polyphony rebuild happens here (kits leave it alone)
         const auto result = watch (&processor.synth.getLock(), [&] { runBlocks (400); });
         EXPECT_EQ (result.allocations, 0) << c.rate << " " << c.blockSize;
         EXPECT_EQ (result.foreignLocks, 0) << c.rate << " " << c.blockSize;
+        EXPECT_EQ (result.fileSystemCalls, 0) << c.rate << " " << c.blockSize;
         EXPECT_TRUE (allFinite (buffer));
+        EXPECT_GT (programChanges, 50);
     }
+    torvanel::PresetsManager::presetsFolder().deleteRecursively();
 }
 
-TEST (Realtime, TheWatcherSeesAllocationsAndLocks)
+TEST (Realtime, TheWatcherSeesAllocationsLocksAndFileAccess)
 {
+    const auto file = juce::File::createTempFile ("txt");
+    file.replaceWithText ("some text");
     juce::CriticalSection other;
     const auto result = watch (nullptr, [&]
     {
@@ -150,4 +249,18 @@ TEST (Realtime, TheWatcherSeesAllocationsAndLocks)
     });
     EXPECT_EQ (result.allocations, 2);
     EXPECT_EQ (result.foreignLocks, 1);
+    EXPECT_EQ (result.fileSystemCalls, 0);
+
+    juce::MemoryBlock content;
+    content.ensureSize (64);
+    const auto files = watch (nullptr, [&]
+    {
+        volatile bool exists = file.existsAsFile();
+        juce::FileInputStream stream (file);
+        volatile auto read = stream.read (content.getData(), 64);
+        (void) exists;
+        (void) read;
+    });
+    EXPECT_GE (files.fileSystemCalls, 3); // stat, open, read
+    file.deleteFile();
 }

@@ -42,6 +42,10 @@ TEST (SafeXml, AcceptsTheFormatsAndRejectsWhatTheParserMishandles)
         { "<a><?pi x?></a>", false },                    // an instruction inside an element: the parser loops on it
         { "<a/><?pi x?>", false },
         { "", false },
+        { "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>", true }, // a byte-order mark, as editors write it
+        { "\xef\xbb\xbf<a/>", true },
+        { "\xef\xbb\xbf", false },
+        { "<a/>\xef\xbb\xbf", false },               // only at the start
     };
     for (const auto& c : cases)
         EXPECT_EQ (parses (c.text), c.accepted) << c.text;

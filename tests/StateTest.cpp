@@ -1,5 +1,8 @@
 #include "TestHelpers.h"
 
+#include "pgrn/presets/SafeXml.h"
+#include "presets/PresetsManager.h"
+
 using namespace testing_helpers;
 
 namespace
@@ -26,6 +29,15 @@ juce::MemoryBlock toBlob (const juce::XmlElement& xml)
 std::unique_ptr<juce::XmlElement> toXml (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+// A kit file with the given text, loaded into the processor the way the editor loads one.
+void loadKitText (TorvanelAudioProcessor& processor, const juce::String& text)
+{
+    const auto file = juce::File::createTempFile ("tvp");
+    file.replaceWithText (text);
+    ASSERT_TRUE (torvanel::PresetsManager::loadPreset (file, processor.parameters).wasOk());
+    file.deleteFile();
 }
 
 std::vector<float> allValues (TorvanelAudioProcessor& processor)
@@ -207,4 +219,180 @@ TEST (PluginState, ParametersMissingFromTheBlobKeepTheirValues)
     EXPECT_FLOAT_EQ (getParameter (target, "polyphony"), 2.0f);
     EXPECT_FLOAT_EQ (getParameter (target, "E_Pan"), -40.0f);
     EXPECT_NE (target.parameters.state.getChildWithProperty ("id", "E_Pan").getProperty ("value"), juce::var());
+}
+
+TEST (PluginState, AKitWithAnotherRootNameLeavesARestorableState)
+{
+    TorvanelAudioProcessor source;
+    loadKitText (source, "<Drumkit Kit_Name=\"Other\"><PARAM id=\"C_Cutoff\" value=\"999\"/></Drumkit>");
+    EXPECT_EQ (source.parameters.state.getType().toString(), "Torvanel");
+    setParameter (source, "C_Cutoff", 555.0f);
+    source.partSoundNames.set (3, "Mine");
+    const auto blob = saveState (source);
+    EXPECT_EQ (toXml (blob)->getTagName(), "Torvanel");
+
+    TorvanelAudioProcessor target;
+    restore (target, blob);
+    EXPECT_NEAR (getParameter (target, "C_Cutoff"), 555.0f, 0.5f);
+    EXPECT_EQ (target.partSoundNames[3], "Mine");
+
+    // A blob whose root has another name (as such a kit once made them) is still the
+    // state's XML form: it restores, and the live state keeps its own type.
+    auto renamed = toXml (blob);
+    renamed->setTagName ("Drumkit");
+    setParameter (source, "C_Cutoff", 777.0f);
+    TorvanelAudioProcessor third;
+    restore (third, toBlob (*renamed));
+    EXPECT_NEAR (getParameter (third, "C_Cutoff"), 555.0f, 0.5f);
+    EXPECT_EQ (third.partSoundNames[3], "Mine");
+    EXPECT_EQ (third.parameters.state.getType().toString(), "Torvanel");
+}
+
+TEST (PluginState, KitFilesNeverBringTheBlobsOwnElementsIntoTheState)
+{
+    // Each blob element spelled as a kit might carry it, in either letter case.
+    for (const bool lowerCase : { false, true })
+    {
+        juce::String kit ("<Torvanel Kit_Name=\"Stale\"><PARAM id=\"C_Cutoff\" value=\"999\"/>"
+                          "<Torvanel_MIDI_MAP><C_Cutoff cc=\"5\"/></Torvanel_MIDI_MAP>"
+                          "<Preset_Name Preset_Name=\"Stale\"/><multiOutState multiOutState=\"1\"/>"
+                          "<C_Sound_Name C_Sound_Name=\"Stale\"/><B_Sound_Name B_Sound_Name=\"Stale\"/></Torvanel>");
+        if (lowerCase)
+            for (auto name : { "Torvanel_MIDI_MAP", "Preset_Name>", "<multiOutState", "<C_Sound_Name", "<B_Sound_Name" })
+                kit = kit.replace (name, juce::String (name).toLowerCase());
+        SCOPED_TRACE (kit.toStdString());
+
+        TorvanelAudioProcessor source;
+        loadKitText (source, kit);
+        const auto state = source.parameters.copyState();
+        for (const auto& child : state)
+            EXPECT_EQ (child.getType().toString(), "PARAM");
+
+        // The user's own map, routing, names and kit name are what a project restores.
+        source.prepareToPlay (48000, 64);
+        juce::XmlElement map ("Torvanel_MIDI_MAP");
+        map.createNewChildElement ("D_Cutoff")->setAttribute ("cc", 74);
+        source.ccMapper.loadMapFromXml (map);
+        source.multiOutEnabled = false;
+        source.partSoundNames.set (0, "User C");
+        source.partSoundNames.set (11, "User B");
+        source.currentKitName = "User Kit";
+
+        TorvanelAudioProcessor target;
+        target.multiOutEnabled = true;
+        restore (target, saveState (source));
+        EXPECT_EQ (target.ccMapper.getMappedController ("D_Cutoff"), 74);
+        EXPECT_EQ (target.ccMapper.getMappedController ("C_Cutoff"), -1);
+        EXPECT_FALSE (target.multiOutEnabled);
+        EXPECT_EQ (target.partSoundNames[0], "User C");
+        EXPECT_EQ (target.partSoundNames[11], "User B");
+        EXPECT_EQ (target.currentKitName, "User Kit");
+    }
+
+    // Duplicates in a blob do not survive a restore either.
+    TorvanelAudioProcessor processor;
+    auto xml = toXml (saveState (processor));
+    xml->createNewChildElement ("Preset_Name")->setAttribute ("Preset_Name", "Second");
+    xml->createNewChildElement ("multiOutState")->setAttribute ("multiOutState", "1");
+    restore (processor, toBlob (*xml));
+    for (const auto& child : processor.parameters.copyState())
+        EXPECT_EQ (child.getType().toString(), "PARAM");
+}
+
+TEST (PluginState, EverySavedValueIsTheCurrentValueSoSavingAgainChangesNothing)
+{
+    const auto kitFile = juce::File::createTempFile ("tvp");
+    const auto kitAgain = juce::File::createTempFile ("tvp");
+    for (int kit = 0; kit < 12; ++kit)
+    {
+        SCOPED_TRACE (kit);
+        TorvanelAudioProcessor source;
+        source.loadFactoryKit (kit);
+
+        // One PARAM per parameter, each with the text of the parameter's current value.
+        const auto blob = saveState (source);
+        auto xml = toXml (blob);
+        for (auto* parameter : source.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
+            int count = 0;
+            for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+                if (child->getStringAttribute ("id") == id)
+                {
+                    ++count;
+                    EXPECT_EQ (child->getStringAttribute ("value"), juce::var ((double) getParameter (source, id)).toString()) << id;
+                }
+            EXPECT_EQ (count, 1) << id;
+        }
+
+        // Blob: save, restore into a fresh instance, save again: the same bytes.
+        TorvanelAudioProcessor target;
+        restore (target, blob);
+        EXPECT_EQ (saveState (target), blob);
+
+        // Kit file: save, load into a fresh instance, save again: the same bytes.
+        ASSERT_TRUE (torvanel::PresetsManager::savePreset (source.parameters.copyState(), kitFile).wasOk());
+        TorvanelAudioProcessor reader;
+        ASSERT_TRUE (torvanel::PresetsManager::loadPreset (kitFile, reader.parameters).wasOk());
+        ASSERT_TRUE (torvanel::PresetsManager::savePreset (reader.parameters.copyState(), kitAgain).wasOk());
+        EXPECT_TRUE (kitFile.hasIdenticalContentTo (kitAgain));
+    }
+    kitFile.deleteFile();
+    kitAgain.deleteFile();
+}
+
+TEST (PluginState, TheLargestStateTheInstrumentWritesRestores)
+{
+    // Names, junk properties and a map far beyond any real use: written twice (kit and sound
+    // names) and escaped, they would make a blob above what a restore reads.
+    const auto awkward = juce::String::repeatedString (juce::String::fromUTF8 ("\"\xf0\x9f\xa5\x81'"),
+                                                       (int) pgrn::SafeXml::maxBytes / 400);
+    TorvanelAudioProcessor source;
+    juce::Random random (5);
+    for (auto* parameter : source.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+    source.currentKitName = awkward;
+    for (int part = 0; part < 12; ++part)
+    {
+        source.partSoundNames.set (part, awkward);
+        source.parameters.state.setProperty (torvanel::partSoundNameKey (part), awkward, nullptr);
+    }
+    source.parameters.state.setProperty ("Foreign", awkward, nullptr);
+    source.multiOutEnabled = true;
+    juce::MemoryOutputStream mapText;
+    mapText << "<Torvanel_MIDI_MAP>";
+    for (auto* parameter : source.getParameters())
+        for (int cc = -1; cc < 128; ++cc)
+            mapText << "<" << dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID() << " cc=\"" << cc << "\"/>";
+    mapText << "</Torvanel_MIDI_MAP>";
+    const auto map = juce::parseXML (mapText.toString());
+    source.ccMapper.loadMapFromXml (*map);
+
+    const auto blob = saveState (source);
+    EXPECT_LE (blob.getSize() - 9, pgrn::SafeXml::maxBytes);
+    TorvanelAudioProcessor target;
+    restore (target, blob);
+    EXPECT_EQ (allValues (target), allValues (source));
+    EXPECT_TRUE (target.multiOutEnabled);
+    EXPECT_EQ (target.ccMapper.getMapTree().getNumChildren(), map->getNumChildElements());
+    EXPECT_TRUE (awkward.startsWith (target.currentKitName));
+    EXPECT_GE (target.currentKitName.length(), 256);
+    for (int part = 0; part < 12; ++part)
+        EXPECT_EQ (target.partSoundNames[part], target.currentKitName);
+
+    // The boundary of what a restore reads: text of exactly the limit restores, one byte
+    // more is refused.
+    for (const auto extra : { 0, 1 })
+    {
+        auto xml = toXml (saveState (target));
+        xml->setAttribute ("Padding", juce::String());
+        const auto without = xml->toString (juce::XmlElement::TextFormat().singleLine()).getNumBytesAsUTF8();
+        xml->setAttribute ("Padding", juce::String::repeatedString ("x", (int) (pgrn::SafeXml::maxBytes - without) + extra));
+        const auto padded = toBlob (*xml);
+        ASSERT_EQ (padded.getSize() - 9, pgrn::SafeXml::maxBytes + (size_t) extra);
+        TorvanelAudioProcessor reader;
+        reader.currentKitName = "Before";
+        restore (reader, padded);
+        EXPECT_EQ (reader.currentKitName != "Before", extra == 0);
+    }
 }

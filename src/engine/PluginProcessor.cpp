@@ -154,6 +154,9 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
     }
 
     midiPresetFiles = torvanel::ProgramChangeManager::scanMidiPresetsFolder();
+    midiKits = torvanel::ProgramChangeManager::prepareKits (midiPresetFiles, parameters);
+    if (! midiKits.empty())
+        programChangeFinisher.startTimer (50);
     settings = torvanel::SettingsFile::open();
     torvanel::FactorySounds::initFactorySounds (soundLibrary);
     torvanel::FactoryKits::initFactoryKits (kitLibrary);
@@ -254,7 +257,10 @@ bool TorvanelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 
 juce::AudioProcessorEditor* TorvanelAudioProcessor::createEditor()
 {
-    return new TorvanelAudioProcessorEditor (*this);
+    auto* editor = new TorvanelAudioProcessorEditor (*this);
+    editor->addComponentListener (&editorPresence);
+    editorPresence.exists = true;
+    return editor;
 }
 
 //==============================================================================
@@ -321,25 +327,39 @@ void TorvanelAudioProcessor::handleProgramChanges (const juce::MidiBuffer& midi)
     if (programNumber < 0)
         return;
 
-    if (getActiveEditor() != nullptr)
+    if (editorPresence.exists)
     {
         pendingProgramNumber = programNumber;
         pendingProgramChange = true;
         return;
     }
 
-    loadProgramChangeKitNow (programNumber);
+    applyProgramChangeNow (programNumber);
 }
 
-void TorvanelAudioProcessor::loadProgramChangeKitNow (int programNumber)
+void TorvanelAudioProcessor::applyProgramChangeNow (int programNumber)
 {
-    // No editor to hand the change to: the kit is read here, with processing held off.
-    suspendProcessing (true);
-    // A loaded kit's root attributes are the state's properties, so the names come from there.
-    const auto file = torvanel::ProgramChangeManager::getPresetFileForMIDIProgramChange (midiPresetFiles, programNumber);
-    if (torvanel::PresetsManager::loadPreset (file, parameters).wasOk())
-        refreshPartSoundNamesFromState();
-    suspendProcessing (false);
+    // No editor to hand the change to: the kit read at construction sets the parameters
+    // here, so this block already plays it; the message thread completes the rest.
+    if (! juce::isPositiveAndBelow (programNumber, (int) midiKits.size()) || ! midiKits[(size_t) programNumber].isValid())
+        return;
+    midiKits[(size_t) programNumber].applyParameters();
+    programToFinish = programNumber;
+}
+
+void TorvanelAudioProcessor::finishProgramChange()
+{
+    const int program = programToFinish.exchange (-1);
+    if (! juce::isPositiveAndBelow (program, (int) midiKits.size()))
+        return;
+
+    // The kit's root attributes become the state's properties, so the names come from there.
+    torvanel::replaceStateKeepingUnlistedParameters (parameters, midiKits[(size_t) program].getState());
+    refreshPartSoundNamesFromState();
+
+    // The block set the values without notifying; the host and the listeners hear of them now.
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 bool TorvanelAudioProcessor::handlePendingProgramChange()

@@ -4,6 +4,7 @@
 #include "engine/ParameterRanges.h"
 #include "engine/PartNames.h"
 #include "engine/PartParameterHandles.h"
+#include "engine/ProgramChangeManager.h"
 #include "pgrn/dsp/DCFilter.h"
 #include "pgrn/presets/FactoryPresetsManager.h"
 #include "voice/ParametersRandomizer.h"
@@ -45,7 +46,9 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // The one program stands for whichever kit is loaded. Hosts read program names once,
+    // so it has a fixed name rather than the kit's.
+    const juce::String getProgramName (int) override { return "Current Kit"; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -64,6 +67,11 @@ public:
     // Loads the kit of a program change that the block step left for the editor (message
     // thread, called from the editor's timer). Returns true when a kit was loaded.
     bool handlePendingProgramChange();
+
+    // Message thread: completes a program change the block applied with no editor open (the
+    // state tree with the kit's properties, the part sound names, and telling the host of the
+    // new values). A timer calls it; so does every state save and restore.
+    void finishProgramChange();
 
     // Replaces the store's state with factory kit `index`; the kit name follows it.
     void loadFactoryKit (int index);
@@ -132,7 +140,7 @@ private:
     void loadStartingKit();
     void followPolyphonySetting();
     void handleProgramChanges (const juce::MidiBuffer& midi);
-    void loadProgramChangeKitNow (int programNumber);
+    void applyProgramChangeNow (int programNumber);
     void takeParameterSnapshot();
     void addVoices (int count);
     void processChunk (juce::AudioBuffer<float>& output, juce::MidiBuffer& midi, int numSamples);
@@ -156,6 +164,32 @@ private:
     juce::MidiBuffer chunkMidi;
     double preparedSampleRate = 0.0;
     int maxChunkLength = 512;
+
+    // The kits of midiPresetFiles, read at construction, and the program the block applied
+    // that the message thread has still to complete (-1 for none).
+    std::vector<torvanel::PreparedKit> midiKits;
+    std::atomic<int> programToFinish { -1 };
+
+    // Whether an editor of this processor exists, readable on the audio thread without the
+    // framework's editor lock (which the message thread holds while it builds an editor).
+    struct EditorPresence : juce::ComponentListener
+    {
+        void componentBeingDeleted (juce::Component& editor) override
+        {
+            editor.removeComponentListener (this);
+            exists = false;
+        }
+        std::atomic<bool> exists { false };
+    };
+    EditorPresence editorPresence;
+
+    struct ProgramChangeFinisher : juce::Timer
+    {
+        explicit ProgramChangeFinisher (TorvanelAudioProcessor& p) : processor (p) {}
+        void timerCallback() override { processor.finishProgramChange(); }
+        TorvanelAudioProcessor& processor;
+    };
+    ProgramChangeFinisher programChangeFinisher { *this }; // last: stops before anything it uses goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvanelAudioProcessor)
 };

@@ -2,6 +2,7 @@
 #include "engine/PluginProcessor.h"
 #include "engine/PluginStateLoader.h"
 #include "engine/PluginStateSaver.h"
+#include "engine/StateReplacement.h"
 #include "pgrn/presets/SafeXml.h"
 
 namespace
@@ -25,28 +26,30 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
 
 void TorvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    finishProgramChange(); // a kit the audio thread switched to is saved with its names
     parameters.state.setProperty ("Kit_Name", currentKitName, nullptr);
 
     torvanel::PluginStateSaver saver (parameters, *this, destData);
-    saver.addElement ("multiOutState", multiOutEnabled ? "1" : "0");
+    saver.addElement (torvanel::routingElementName, multiOutEnabled ? "1" : "0");
     for (int part = 0; part < numParts; ++part)
         saver.addElement (torvanel::partSoundNameKey (part), partSoundNames[part]);
     saver.addChild (ccMapper.createMapXml());
-    saver.addElement ("Preset_Name", currentKitName);
+    saver.addElement (torvanel::kitNameElementName, currentKitName);
 }
 
 void TorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Only bytes that are not the state's XML form at all are refused; the root's name is
+    // not checked, as kit files once gave the state other names.
     auto xml = parseStateBlob (data, sizeInBytes);
-
-    // Anything that is not this instrument's state document leaves the state untouched.
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    if (xml == nullptr)
         return;
 
+    finishProgramChange(); // so that it cannot overwrite what is restored here
     torvanel::PluginStateLoader loader (parameters, std::move (xml));
 
-    if (auto routing = loader.takeChild ("multiOutState"))
-        multiOutEnabled = pgrn::SafeXml::parseInteger (routing->getStringAttribute ("multiOutState")) > 0;
+    if (auto routing = loader.takeChild (torvanel::routingElementName))
+        multiOutEnabled = pgrn::SafeXml::parseInteger (routing->getStringAttribute (torvanel::routingElementName)) > 0;
 
     for (int part = 0; part < numParts; ++part)
     {
@@ -60,5 +63,5 @@ void TorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (auto map = loader.takeChild (torvanel::CCMapper::midiMapTag.toString()))
         ccMapper.loadMapFromXml (*map);
 
-    currentKitName = loader.retrieveStringElement ("Preset_Name", currentKitName);
+    currentKitName = loader.retrieveStringElement (torvanel::kitNameElementName, currentKitName);
 }

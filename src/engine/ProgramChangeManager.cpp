@@ -1,9 +1,48 @@
 #include "engine/ProgramChangeManager.h"
 
+#include "engine/StateReplacement.h"
+#include "pgrn/presets/SafeXml.h"
 #include "presets/PresetsManager.h"
+
+#include <map>
 
 namespace torvanel
 {
+PreparedKit::PreparedKit (const juce::File& file, juce::AudioProcessorValueTreeState& store)
+{
+    auto xml = pgrn::SafeXml::parse (file);
+    if (xml == nullptr)
+        return;
+    state = asStoreState (store, juce::ValueTree::fromXml (*xml));
+
+    // As the store reads a state: each PARAM in order (a later one for the same parameter
+    // wins); without a value, the parameter's default.
+    std::map<juce::RangedAudioParameter*, float> normalised;
+    for (const auto& child : state)
+    {
+        if (! child.hasType ("PARAM"))
+            continue;
+        const auto id = child.getProperty ("id").toString();
+        if (auto* parameter = store.getParameter (id))
+        {
+            const auto& value = child.getProperty ("value");
+            const float denormalised = value.isVoid() ? parameter->convertFrom0to1 (parameter->getDefaultValue()) : (float) value;
+            normalised[parameter] = parameter->convertTo0to1 (denormalised);
+        }
+    }
+    for (const auto& [parameter, value] : normalised)
+        settings.push_back ({ parameter, store.getRawParameterValue (parameter->getParameterID()), value });
+}
+
+void PreparedKit::applyParameters() const noexcept
+{
+    for (const auto& setting : settings)
+    {
+        setting.parameter->setValue (setting.normalisedValue);
+        setting.storeValue->store (setting.parameter->convertFrom0to1 (setting.parameter->getValue()));
+    }
+}
+
 juce::StringArray ProgramChangeManager::scanMidiPresetsFolder()
 {
     juce::StringArray names;
@@ -13,7 +52,8 @@ juce::StringArray ProgramChangeManager::scanMidiPresetsFolder()
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*." + PresetsManager::kitExtension,
                                                             juce::File::findFiles))
-        names.add (entry.getFile().getFileName());
+        if (entry.getFile().existsAsFile()) // follows links: a link to nothing is not a kit
+            names.add (entry.getFile().getFileName());
 
     names.sortNatural();
     return names;
@@ -24,5 +64,14 @@ juce::File ProgramChangeManager::getPresetFileForMIDIProgramChange (const juce::
     if (programNumber < 0 || programNumber >= fileNames.size())
         return {};
     return PresetsManager::midiFolder().getChildFile (fileNames[programNumber]);
+}
+
+std::vector<PreparedKit> ProgramChangeManager::prepareKits (const juce::StringArray& fileNames,
+                                                            juce::AudioProcessorValueTreeState& store)
+{
+    std::vector<PreparedKit> kits;
+    for (int program = 0; program < juce::jmin (numProgramNumbers, fileNames.size()); ++program)
+        kits.emplace_back (getPresetFileForMIDIProgramChange (fileNames, program), store);
+    return kits;
 }
 } // namespace torvanel

@@ -1,28 +1,67 @@
 #include "engine/StateReplacement.h"
 
+#include "engine/CCMapper.h"
+#include "engine/PartNames.h"
 #include "pgrn/presets/SafeXml.h"
 
 #include <set>
 
 namespace torvanel
 {
-void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& store, juce::ValueTree newState)
+namespace
 {
-    static const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
+const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
+} // namespace
 
-    std::set<juce::String> listed;
-    for (auto child : newState)
+const juce::String routingElementName ("multiOutState");
+const juce::String kitNameElementName ("Preset_Name");
+
+bool isStateBlobElement (const juce::String& tagName)
+{
+    if (tagName.equalsIgnoreCase (routingElementName) || tagName.equalsIgnoreCase (kitNameElementName)
+        || tagName.equalsIgnoreCase (CCMapper::midiMapTag.toString()))
+        return true;
+    for (int part = 0; part < numParts; ++part)
+        if (tagName.equalsIgnoreCase (partSoundNameKey (part)))
+            return true;
+    return false;
+}
+
+juce::ValueTree asStoreState (const juce::AudioProcessorValueTreeState& store, const juce::ValueTree& tree)
+{
+    juce::ValueTree state (store.state.getType());
+    state.copyPropertiesFrom (tree, nullptr);
+    for (const auto& child : tree)
     {
-        if (! child.hasType (paramType))
+        if (isStateBlobElement (child.getType().toString()))
             continue;
-        listed.insert (child.getProperty (idProperty).toString());
-
+        auto copy = child.createCopy();
         // Values arrive as text; read them here so that the framework never converts
         // untrusted digits itself.
-        const auto& value = child.getProperty (valueProperty);
-        if (value.isString())
-            child.setProperty (valueProperty, pgrn::SafeXml::parseNumber (value.toString()), nullptr);
+        const auto& value = copy.getProperty (valueProperty);
+        if (copy.hasType (paramType) && value.isString())
+            copy.setProperty (valueProperty, pgrn::SafeXml::parseNumber (value.toString()), nullptr);
+        state.appendChild (copy, nullptr);
     }
+    return state;
+}
+
+void writeCurrentValues (const juce::AudioProcessorValueTreeState& store, juce::ValueTree& state)
+{
+    for (auto child : state)
+        if (child.hasType (paramType))
+            if (const auto* value = store.getRawParameterValue (child.getProperty (idProperty).toString()))
+                child.setProperty (valueProperty, (double) value->load(), nullptr);
+}
+
+void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& store, const juce::ValueTree& newState)
+{
+    auto state = asStoreState (store, newState);
+
+    std::set<juce::String> listed;
+    for (const auto& child : state)
+        if (child.hasType (paramType))
+            listed.insert (child.getProperty (idProperty).toString());
 
     for (auto* parameter : store.processor.getParameters())
     {
@@ -32,9 +71,10 @@ void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& 
         juce::ValueTree entry (paramType);
         entry.setProperty (idProperty, ranged->getParameterID(), nullptr);
         entry.setProperty (valueProperty, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
-        newState.appendChild (entry, nullptr);
+        state.appendChild (entry, nullptr);
     }
 
-    store.replaceState (newState);
+    store.replaceState (state);
+    writeCurrentValues (store, store.state);
 }
 } // namespace torvanel

@@ -88,6 +88,52 @@ TEST (VST3Host, BundlePlaysNotesAndKeepsItsState)
     second.reset();
 }
 
+TEST (VST3Host, FuzzedStatesRestoreIntoFreshInstancesAtOnce)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    constexpr double rate = 48000.0;
+    constexpr int block = 128;
+    constexpr int ownParameters = 554;
+    auto source = loadPlugin (rate, block);
+    ASSERT_NE (source, nullptr);
+    source->prepareToPlay (rate, block);
+    juce::AudioBuffer<float> buffer (juce::jmax (2, source->getTotalNumOutputChannels()), block);
+
+    for (int round = 0; round < 50; ++round)
+    {
+        SCOPED_TRACE (round);
+        // Every parameter fuzzed from the host; the next block hands the values over.
+        juce::Random random (1000 + round);
+        for (int i = 0; i < ownParameters; ++i)
+            source->getParameters()[i]->setValueNotifyingHost (random.nextFloat());
+        juce::MidiBuffer midi;
+        source->processBlock (buffer, midi);
+        juce::MemoryBlock state;
+        source->getStateInformation (state);
+
+        // A fresh instance reads the state and shows every value straight away, without
+        // waiting for the message loop.
+        auto fresh = loadPlugin (rate, block);
+        ASSERT_NE (fresh, nullptr);
+        fresh->setStateInformation (state.getData(), (int) state.getSize());
+        std::vector<float> restored;
+        for (int i = 0; i < ownParameters; ++i)
+            restored.push_back (fresh->getParameters()[i]->getValue());
+
+        // They are the values the source holds once it has read its own state (each placed
+        // on its parameter's step), and saving again gives the same state.
+        juce::MemoryBlock again;
+        fresh->getStateInformation (again);
+        EXPECT_EQ (again, state);
+        source->setStateInformation (state.getData(), (int) state.getSize());
+        int different = 0;
+        for (int i = 0; i < ownParameters; ++i)
+            different += restored[(size_t) i] != source->getParameters()[i]->getValue() ? 1 : 0;
+        EXPECT_EQ (different, 0);
+    }
+    source->releaseResources();
+}
+
 TEST (VST3Host, ValidatorStyleAbuse)
 {
     juce::ScopedJuceInitialiser_GUI juce;

@@ -257,6 +257,12 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
     if (data == nullptr)
         return nullptr;
     const auto* text = static_cast<const char*> (data);
+    // Text editors often start UTF-8 files with a byte-order mark; the text follows it.
+    if (size >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        size -= 3;
+    }
     if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, size)))
         size = (size_t) (zero - text); // the text ends at the first zero byte
     if (size == 0 || ! isAcceptable (text, size))
