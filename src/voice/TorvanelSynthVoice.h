@@ -13,7 +13,7 @@
 // Renders one hit of one part: a two-operator FM pair with feedback, a pitch envelope, a
 // saturating state-variable filter, drive and an attack-release amplitude envelope, with
 // per-hit random offsets. Every voice holds the settings of all twelve parts.
-class TorvanelSynthVoice : public juce::SynthesiserVoice
+class TorvanelSynthVoice final : public juce::SynthesiserVoice
 {
 public:
     static constexpr int numParts = 12;

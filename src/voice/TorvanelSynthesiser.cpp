@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 
 namespace
 {
@@ -50,7 +51,8 @@ void TorvanelSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int st
     int count = 0;
     for (auto* voice : voices)
     {
-        auto* ours = dynamic_cast<TorvanelSynthVoice*> (voice);
+        // A type comparison instead of a cast search: this runs for every voice every block.
+        auto* ours = typeid (*voice) == typeid (TorvanelSynthVoice) ? static_cast<TorvanelSynthVoice*> (voice) : nullptr;
         if (ours == nullptr || count == maxLanes)
         {
             // Keep the order in which voices add into the buffer.
