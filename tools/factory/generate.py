@@ -10,6 +10,7 @@ a generator seeded from the name, so the output is the same on every run.
 Run from the repository root:  python3 tools/factory/generate.py
 """
 import hashlib
+import json
 import math
 import random
 import struct
@@ -79,6 +80,11 @@ assert len(SOUND_NAMES) == 182
 
 VELOCITY_TRACKING_SOUNDS = {"KICK_Straight", "SNR_Stick"}
 
+# Each designed sound's Level, calibrated by measurement so that every sound plays at the
+# library's loudness: tools/factory/analyse.py --calibrate rewrites this file.
+LEVELS_FILE = Path(__file__).resolve().parent / "levels.json"
+LEVELS = json.loads(LEVELS_FILE.read_text()) if LEVELS_FILE.exists() else {}
+
 # The two sounds whose stored values are fixed (normalised, as stored).
 FIXED_SOUNDS = {
     "KICK_Click": dict(Carrier_Freq=0.1553032249212265, Carrier_Freq_Prob=0.5, Modulator_Freq=0.374678373336792,
@@ -107,140 +113,252 @@ def has(name, *words):
     lower = name.lower()
     return any(w.lower() in lower for w in words)
 
+def note_hz(note):
+    return 440.0 * 2.0 ** ((note - 69) / 12.0)
+
+# Oscillator settings (carrier Hz, modulator Hz, FM depth %, feedback %) measured to give
+# noise rather than a tone: with the carrier feeding the modulator back this hard the pair
+# runs chaotically, and its normalised autocorrelation stays far below a tone's. Nearby
+# settings can fall into a periodic orbit, so recipes pick from these instead of drawing.
+NOISE_CORES = [(2675.16, 975.31, 94.52, 86.31), (2157.63, 1279.12, 93.87, 70.44), (2942.03, 1339.43, 86.46, 65.81),
+               (2663.98, 1050.51, 92.61, 72.8), (2913.78, 1240.99, 98.93, 85.98), (2378.7, 938.49, 94.0, 62.88),
+               (2593.59, 905.73, 91.23, 78.24), (2154.07, 1213.67, 91.99, 81.02), (2314.83, 993.7, 91.53, 81.55)]
+
+# Filter modulation depth at which the cutoff follows the carrier's pitch sweep by the
+# given factor: the sweep moves the carrier by (3000 - f) x depth and the cutoff by
+# (18000 - cutoff) x mod^2.
+def tracking(pitch_depth, factor):
+    return 100.0 * math.sqrt(min(1.0, factor * 3000.0 * pitch_depth / 18000.0))
+
 def design(name):
-    """Real-unit sound values for one factory sound."""
+    """Real-unit sound values and probability companions for one factory sound."""
     rng = random.Random(int(hashlib.sha256(name.encode()).hexdigest()[:12], 16))
     u = rng.uniform
-    d = dict(Carrier_Freq=220, Modulator_Freq=220, FM_Depth=0, Oscillator_Feedback=0, Cutoff=11000,
+    d = dict(Carrier_Freq=220, Modulator_Freq=220, FM_Depth=0, Oscillator_Feedback=0, Cutoff=18000,
              Resonance=0, Filter_Mode=0, Filter_Mod_Depth=0, Amp_Env_Attack=1, Amp_Env_Release=200,
-             Amp_Env_Attack_Curve=1, Amp_Env_Release_Curve=1, Pitch_Env_Release=50, Pitch_Env_Release_Curve=1,
-             Pitch_Env_Loop=0, Pitch_Env_Depth=0, Level=-8, Velocity_Tracking=0, Drive=0)
+             Amp_Env_Attack_Curve=1, Amp_Env_Release_Curve=3, Pitch_Env_Release=50, Pitch_Env_Release_Curve=3,
+             Pitch_Env_Loop=0, Pitch_Env_Depth=0, Level=-10, Velocity_Tracking=0, Drive=0)
     prob = {b: 0.0 for b in PROB_BASES}
-
-    if name.startswith("KICK_"):
-        d.update(Carrier_Freq=u(34, 60), FM_Depth=u(0.5, 4), Oscillator_Feedback=u(0, 20),
-                 Cutoff=u(250, 1400), Resonance=u(5, 35), Filter_Mode=0, Filter_Mod_Depth=u(15, 40),
-                 Amp_Env_Attack=u(1, 2.5), Amp_Env_Release=u(180, 650), Amp_Env_Attack_Curve=u(1, 2),
-                 Amp_Env_Release_Curve=u(2.5, 7), Pitch_Env_Release=u(25, 110), Pitch_Env_Release_Curve=u(3, 10),
-                 Pitch_Env_Depth=u(5, 16), Level=u(-8, -4.5), Drive=u(0.0, 0.12))
-        d["Modulator_Freq"] = d["Carrier_Freq"] * rng.choice([0.5, 1.0, 1.5, 2.0])
-        prob.update(Pitch_Env_Depth=u(-0.25, 0.25), Amp_Env_Release=u(-0.2, 0.3))
-        if has(name, "Gabba", "Max_Out", "Indus", "Fat"):
-            d.update(Drive=u(0.35, 0.8), Oscillator_Feedback=u(20, 45), Cutoff=u(1500, 4000), Pitch_Env_Depth=u(10, 20))
-        if has(name, "Cavern", "Fog", "Ringing", "Styx", "Dimensions"):
-            d.update(Amp_Env_Release=u(700, 1400), Amp_Env_Release_Curve=u(2, 4), Resonance=u(30, 55))
-        if has(name, "Bouncing", "Bouncy"):
-            d.update(Pitch_Env_Loop=1, Pitch_Env_Release=u(60, 120), Pitch_Env_Depth=u(3, 7))
-        if has(name, "Plastic", "Pops", "Droid", "Future"):
-            d.update(FM_Depth=u(4, 10), Modulator_Freq=d["Carrier_Freq"] * u(2.5, 4.5), Pitch_Env_Release=u(15, 40))
-        if has(name, "Dust", "Empty"):
-            d.update(Oscillator_Feedback=u(40, 70), Cutoff=u(200, 500), Amp_Env_Release=u(150, 300))
-        if name.startswith("KICK_Quindle"):
-            prob.update(Carrier_Freq=u(-0.15, 0.15), Cutoff=u(-0.3, 0.3), Pitch_Env_Release=u(-0.4, 0.4))
-    elif name.startswith("SNR_"):
-        d.update(Carrier_Freq=u(150, 320), Modulator_Freq=u(180, 900), FM_Depth=u(35, 80),
-                 Oscillator_Feedback=u(88, 99), Cutoff=u(2500, 9000), Resonance=u(10, 40),
-                 Filter_Mode=rng.choice([0, 1, 2]), Filter_Mod_Depth=u(-40, -10), Amp_Env_Attack=1,
-                 Amp_Env_Release=u(130, 360), Amp_Env_Attack_Curve=1, Amp_Env_Release_Curve=u(3, 8),
-                 Pitch_Env_Release=u(10, 45), Pitch_Env_Release_Curve=u(2, 8), Pitch_Env_Depth=u(6, 15),
-                 Level=u(-8, -4), Drive=u(0.05, 0.35))
-        prob.update(Cutoff=u(-0.35, 0.35), FM_Depth=u(-0.2, 0.2), Amp_Env_Release=u(-0.25, 0.25))
-        if has(name, "Rim", "Stick", "Clou", "Mikro", "Pinched", "Can"):
-            d.update(Carrier_Freq=u(350, 900), Oscillator_Feedback=u(50, 80), Filter_Mode=2, Resonance=u(35, 60),
-                     Amp_Env_Release=u(50, 120), Amp_Env_Release_Curve=u(5, 10))
-        if has(name, "Crunch", "Crushed", "Dirt", "Trash", "Grainy"):
-            d.update(Drive=u(0.4, 0.85), Oscillator_Feedback=u(95, 100))
-        if has(name, "Robotic", "Circuits", "Metal", "Frogs"):
-            d.update(Modulator_Freq=d["Carrier_Freq"] * u(2.7, 5.3), Pitch_Env_Loop=1, Pitch_Env_Release=u(8, 30))
-    elif name.startswith("HAT_"):
-        d.update(Carrier_Freq=u(2500, 3000), Modulator_Freq=u(2500, 3000), FM_Depth=u(80, 100),
-                 Oscillator_Feedback=u(90, 99), Cutoff=u(5000, 8000), Resonance=u(0, 25), Filter_Mode=1,
-                 Amp_Env_Attack=1, Amp_Env_Release=u(60, 170), Amp_Env_Release_Curve=u(3, 6),
-                 Pitch_Env_Depth=0, Level=u(-4, 0), Drive=u(0.0, 0.06))
-        prob.update(Cutoff=u(-0.3, 0.3), Amp_Env_Release=u(-0.35, 0.35))
-        if has(name, "Grunge", "Cymbal", "Brushed", "Copyshop"):
-            d.update(Amp_Env_Release=u(350, 900), Amp_Env_Release_Curve=u(2, 4))
-        if has(name, "Tonal", "Comb", "Buzz"):
-            d.update(Oscillator_Feedback=u(30, 60), Filter_Mode=2, Resonance=u(40, 70), Cutoff=u(4000, 7000))
-        if has(name, "Wonky", "Compute"):
-            prob.update(Carrier_Freq=u(-0.5, 0.5), Modulator_Freq=u(-0.4, 0.4))
-    elif name.startswith("NOISE_"):
-        d.update(Carrier_Freq=u(200, 1500), Modulator_Freq=u(800, 3000), FM_Depth=u(80, 100),
-                 Oscillator_Feedback=u(96, 100), Cutoff=u(1500, 8000), Resonance=u(20, 60), Filter_Mode=2,
-                 Filter_Mod_Depth=u(30, 70), Amp_Env_Attack=u(1, 30), Amp_Env_Release=u(400, 1500),
-                 Amp_Env_Release_Curve=u(1.5, 4), Pitch_Env_Release=u(80, 250), Pitch_Env_Loop=rng.choice([0, 1]),
-                 Pitch_Env_Depth=u(0, 10), Level=u(-12, -8), Drive=u(0, 0.2))
-        prob.update(Cutoff=u(-0.5, 0.5), Amp_Env_Release=u(-0.4, 0.4), Pitch_Env_Release=u(-0.5, 0.5))
-    elif name.startswith("SYNTH_"):
-        bass = has(name, "Bass", "Burn", "Garage", "Acidic", "StormTrooper")
-        root = u(42, 80) if bass else u(180, 520)
-        d.update(Carrier_Freq=root, Modulator_Freq=root * rng.choice([1, 2, 3, 0.5]), FM_Depth=u(1, 8),
-                 Oscillator_Feedback=u(0, 15), Cutoff=u(500, 3500), Resonance=u(30, 70), Filter_Mode=0,
-                 Filter_Mod_Depth=u(-70, -30), Amp_Env_Attack=u(1, 12), Amp_Env_Release=u(350, 1200),
-                 Amp_Env_Attack_Curve=u(1, 2), Amp_Env_Release_Curve=u(1.5, 4), Pitch_Env_Release=u(5, 30),
-                 Pitch_Env_Depth=u(0, 1.5), Level=u(-11, -7), Drive=u(0, 0.2))
-        prob.update(Cutoff=u(-0.25, 0.25), FM_Depth=u(-0.2, 0.2))
-        if has(name, "PseudoSequence", "Erratic", "DrunkenStyle", "Contrepoint", "Jingle", "Bleep"):
-            prob.update(Carrier_Freq=u(0.2, 0.45) * rng.choice([-1, 1]), Modulator_Freq=u(-0.2, 0.2))
-        if has(name, "MusicBox", "Glass", "Jingle", "Bleep"):
-            d.update(Modulator_Freq=d["Carrier_Freq"] * rng.choice([3.5, 4.0, 5.0]), FM_Depth=u(2, 6),
-                     Amp_Env_Release=u(500, 1100), Cutoff=u(4000, 9000), Resonance=u(10, 30))
-        if has(name, "Acidic", "Fmsah", "StormTrooper"):
-            d.update(Resonance=u(70, 90), Filter_Mod_Depth=u(-90, -60), Drive=u(0.3, 0.6))
-    elif name.startswith("PERC_"):
-        d.update(Carrier_Freq=u(160, 900), FM_Depth=u(4, 25), Oscillator_Feedback=u(0, 30),
-                 Cutoff=u(2000, 10000), Resonance=u(10, 45), Filter_Mode=rng.choice([0, 2]),
-                 Filter_Mod_Depth=u(-30, 30), Amp_Env_Attack=1, Amp_Env_Release=u(90, 450),
-                 Amp_Env_Release_Curve=u(2.5, 7), Pitch_Env_Release=u(10, 60), Pitch_Env_Release_Curve=u(2, 8),
-                 Pitch_Env_Depth=u(1, 8), Level=u(-11, -6), Drive=u(0, 0.2))
-        d["Modulator_Freq"] = d["Carrier_Freq"] * rng.choice([1.41, 1.73, 2.0, 2.76, 3.5])
-        prob.update(Carrier_Freq=u(-0.12, 0.12), Pitch_Env_Depth=u(-0.3, 0.3), Amp_Env_Release=u(-0.3, 0.3))
-        if has(name, "Gong", "Bells", "Overtone", "Ghostly", "MetalParty", "B_Hell"):
-            d.update(Modulator_Freq=d["Carrier_Freq"] * u(2.3, 3.9), FM_Depth=u(10, 35), Amp_Env_Release=u(900, 1900),
-                     Amp_Env_Release_Curve=u(1.5, 3), Pitch_Env_Depth=u(0, 2))
-        if has(name, "Tom", "Drum", "Field"):
-            d.update(Carrier_Freq=u(80, 190), Modulator_Freq=d["Carrier_Freq"], FM_Depth=u(0.5, 3),
-                     Pitch_Env_Depth=u(4, 10), Pitch_Env_Release=u(40, 120), Filter_Mode=0, Cutoff=u(800, 3000))
-        if has(name, "Glass", "Tick", "Click", "Castanet", "Crisp", "Woodblock", "Clicker", "Bits"):
-            d.update(Carrier_Freq=u(900, 2600), Amp_Env_Release=u(25, 90), Amp_Env_Release_Curve=u(5, 12),
-                     Filter_Mode=2, Resonance=u(30, 60))
-            d["Cutoff"] = d["Carrier_Freq"] * u(1.0, 1.4) # the band sits on the tick
-        if has(name, "Zap", "Lunar", "Space", "Flipper"):
-            d.update(Pitch_Env_Depth=u(40, 80), Pitch_Env_Release=u(30, 120), Pitch_Env_Release_Curve=u(4, 10))
-        if has(name, "Rolling", "Trill", "Earworm", "TunnelParty"):
-            d.update(Pitch_Env_Loop=1, Pitch_Env_Release=u(12, 45), Amp_Env_Release=u(400, 900))
-        if has(name, "Cowbell"):
-            d.update(Carrier_Freq=540, Modulator_Freq=800, FM_Depth=u(6, 10), Filter_Mode=2, Cutoff=2500)
-        if has(name, "Rim", "Angst", "Cobra", "Reso", "Water"):
-            d.update(Resonance=u(55, 80), Filter_Mode=2)
-    elif name.startswith("FX_"):
-        d.update(Carrier_Freq=u(60, 1500), FM_Depth=u(5, 70), Oscillator_Feedback=u(0, 90),
-                 Cutoff=u(800, 12000), Resonance=u(20, 75), Filter_Mode=rng.choice([0, 1, 2, 3]),
-                 Filter_Mod_Depth=u(-80, 80), Amp_Env_Attack=u(1, 80), Amp_Env_Release=u(300, 1900),
-                 Amp_Env_Attack_Curve=u(1, 4), Amp_Env_Release_Curve=u(1, 5), Pitch_Env_Release=u(8, 250),
-                 Pitch_Env_Release_Curve=u(1, 12), Pitch_Env_Loop=rng.choice([0, 1]), Pitch_Env_Depth=u(5, 70),
-                 Level=u(-14, -8), Drive=u(0, 0.5))
-        d["Modulator_Freq"] = d["Carrier_Freq"] * u(0.3, 6)
-        prob.update(Carrier_Freq=u(-0.5, 0.5), Pitch_Env_Depth=u(-0.6, 0.6), Cutoff=u(-0.5, 0.5),
-                    Pitch_Env_Release=u(-0.5, 0.5), FM_Depth=u(-0.4, 0.4))
-        if has(name, "Alarm", "Caution", "Driller", "Rotor", "Rolling", "Jitter", "Hysterical", "Insectoid", "Talk"):
-            d.update(Pitch_Env_Loop=1, Pitch_Env_Release=u(8, 60))
-        if has(name, "Sweep", "Crescendo", "Transition", "Plongee", "Ufology"):
-            d.update(Pitch_Env_Release=u(180, 250), Pitch_Env_Release_Curve=u(1, 2), Amp_Env_Attack=u(40, 300),
-                     Amp_Env_Release=u(1200, 2000))
-        if has(name, "Grit", "Gastric", "ToothDecay", "Explosives", "Stab", "BackStab"):
-            d.update(Oscillator_Feedback=u(90, 100), Drive=u(0.4, 0.9))
-        if has(name, "Bubble", "Frogger", "Floppy", "Bonus"):
-            d.update(Pitch_Env_Loop=1, Filter_Mode=2, Resonance=u(60, 85), Pitch_Env_Release=u(20, 90))
-    # Very short hits carry little energy; lift them so they sit with the rest of a kit.
-    if d["Amp_Env_Release"] < 120:
-        d["Level"] = min(0.0, d["Level"] + 4.0)
-    # Keep envelope and pitch times inside their ranges.
-    d["Pitch_Env_Release"] = min(250.0, max(1.0, d["Pitch_Env_Release"]))
-    d["Modulator_Freq"] = min(3000.0, max(20.0, d["Modulator_Freq"]))
-    d["Carrier_Freq"] = min(3000.0, max(20.0, d["Carrier_Freq"]))
+    family = name.split("_")[0]
+    RECIPES[family](name, d, prob, rng, u)
+    if name in KIT_TRIMS:
+        trim(d, KIT_TRIMS[name])
+    d["Level"] = LEVELS.get(name, d["Level"])
     d["Velocity_Tracking"] = 1 if name in VELOCITY_TRACKING_SOUNDS else 0
+    for key in ("Carrier_Freq", "Modulator_Freq"):
+        d[key] = min(3000.0, max(20.0, d[key]))
+    d["Pitch_Env_Release"] = min(250.0, max(1.0, d["Pitch_Env_Release"]))
+    d["Cutoff"] = min(18000.0, max(40.0, d["Cutoff"]))
     return d, prob
+
+# Kits fix their parts' levels; a sound that has to sit lower (or higher) in its kits than
+# its family does is made quieter (or louder) inside the voice by this many dB, found by
+# measuring the kits with the demo beat.
+KIT_TRIMS = {"HAT_Conformance": -12, "SYNTH_Bleep": -16, "FX_Sweep2": -6, "FX_Radial": -14,
+             "PERC_Physical": -16, "SYNTH_GlitchyViolin": -7, "FX_SurfinBird": -7, "HAT_Wonky": -3,
+             "FX_64c": -9, "SYNTH_MusicBox": -9, "SYNTH_DrunkenStyle": -5, "SYNTH_Jingle": -14,
+             "SYNTH_PseudoSequence": -3, "SYNTH_GlassBass": -2, "KICK_Cavern": -4,
+             "KICK_Ringing": -5, "FX_Caution": -1, "KICK_Floor": -2,
+             "KICK_Dust": 10, "KICK_Future": 5, "KICK_Straight": 4, "KICK_Max_Out": 3, "KICK_Plastic2": 3}
+
+def trim(d, db):
+    if db > 0:
+        # Louder: drive the voice a little harder and let it ring longer.
+        d["Drive"] = d["Drive"] + 0.0015 * db
+        d["Amp_Env_Release"] = d["Amp_Env_Release"] * (1 + 0.06 * db)
+    elif d["Filter_Mode"] == 1:
+        # A quieter noise: shorter, and with less resonance, which would ring in so short a hit.
+        d["Amp_Env_Release"] = d["Amp_Env_Release"] * 10 ** (db / 20)
+        d["Resonance"] = 0
+    elif d["Filter_Mod_Depth"] > 0:
+        # A quieter kick: its low-pass, which follows the pitch, closes further.
+        d["Cutoff"] = d["Cutoff"] * 10 ** (db / 40)
+    else:
+        # A quieter tone: a low-pass below the carrier takes 12 dB per octave off.
+        d.update(Filter_Mode=0, Resonance=0, Filter_Mod_Depth=0, Cutoff=d["Carrier_Freq"] * 10 ** (db / 40))
+
+def kick(name, d, prob, rng, u):
+    # A sine that falls from a few hundred hertz to its note, through a low-pass that
+    # follows the fall, so the body is clean and the start clicks without buzzing.
+    end = u(43, 58)
+    depth = u(0.08, 0.13)
+    d.update(Carrier_Freq=end, Modulator_Freq=end * rng.choice([1.0, 2.0]), FM_Depth=u(0.2, 1.0),
+             Cutoff=end * u(1.8, 2.6), Resonance=u(0, 25), Filter_Mod_Depth=tracking(depth, 1.5),
+             Amp_Env_Release=u(320, 720), Amp_Env_Release_Curve=u(2.8, 4.5), Pitch_Env_Release=u(60, 120),
+             Pitch_Env_Release_Curve=u(3, 6), Pitch_Env_Depth=100 * depth)
+    prob.update(Pitch_Env_Depth=0.01, Amp_Env_Release=-0.05)
+    if has(name, "Gabba", "Max_Out", "Indus"):
+        d.update(Drive=u(0.03, 0.08), Cutoff=u(400, 900), Resonance=u(20, 40), FM_Depth=u(1, 3))
+        if has(name, "Max_Out"):
+            d["Drive"] = 0.12
+    if has(name, "Cavern", "Fog", "Ringing"):
+        d.update(Amp_Env_Release=u(1200, 1700), Amp_Env_Release_Curve=u(2.2, 3), Resonance=u(40, 60))
+    if has(name, "Styx", "Dimensions"):
+        d.update(Amp_Env_Release=u(650, 800), Resonance=u(30, 50))
+    if has(name, "Dimensions"):
+        d.update(Carrier_Freq=62, Resonance=50, Amp_Env_Release=250)
+    if has(name, "Dust"):
+        d.update(Carrier_Freq=u(52, 56), Amp_Env_Release=u(450, 520), Amp_Env_Release_Curve=3)
+    if has(name, "Bouncing", "Bouncy"):
+        d.update(Pitch_Env_Loop=1, Pitch_Env_Release=u(190, 240), Pitch_Env_Release_Curve=u(6, 9))
+    if has(name, "Plastic", "Pops", "Droid", "Future"):
+        d.update(FM_Depth=u(1.5, 3.5), Modulator_Freq=end * u(2.6, 4.4), Pitch_Env_Release=u(30, 60))
+    if has(name, "Pops"):
+        d.update(Amp_Env_Release=u(280, 340), Modulator_Freq=end * 3)
+    if has(name, "Fat"):
+        d.update(Carrier_Freq=u(41, 45), Amp_Env_Release=u(550, 720), FM_Depth=1.5)
+    if has(name, "Dust", "Empty"):
+        d.update(Oscillator_Feedback=u(50, 80), FM_Depth=u(3, 6), Amp_Env_Release=u(220, 350))
+    if has(name, "Straight"):
+        d.update(Amp_Env_Release=u(260, 330), Pitch_Env_Depth=14)
+    if has(name, "Floor"):
+        d.update(Amp_Env_Release=u(780, 820), Carrier_Freq=u(46, 49), Pitch_Env_Depth=8)
+
+# Snares whose drawn core and notch left them thin, with a core and notch measured to give
+# them body: name -> (index in NOISE_CORES, notch frequency).
+SNARE_BODIES = {"SNR_Crushed2": (6, 2600), "SNR_Quindle3": (0, 1600), "SNR_Circuits": (8, 1600),
+                "SNR_Pinched": (6, 1600)}
+
+def snare(name, d, prob, rng, u):
+    if has(name, "Rim", "Stick", "Mikro", "Clou"):
+        tick(name, d, prob, rng, u)
+        return
+    fc, fm, depth, feedback = rng.choice(NOISE_CORES)
+    d.update(Carrier_Freq=fc, Modulator_Freq=fm, FM_Depth=depth, Oscillator_Feedback=feedback,
+             Filter_Mode=3, Cutoff=u(600, 1000), Resonance=u(0, 8), Amp_Env_Release=u(150, 300),
+             Amp_Env_Release_Curve=u(3, 5.5), Drive=u(0, 0.12))
+    prob.update(Amp_Env_Release=-0.15, Cutoff=-0.1)
+    if has(name, "Crunch", "Crushed", "Dirt", "Trash", "Grainy"):
+        d.update(Drive=u(0.02, 0.06))
+    if has(name, "Quindle1"):
+        d.update(Amp_Env_Release=u(100, 130))
+    if has(name, "Can"):
+        d.update(Amp_Env_Release=u(110, 140))
+    if name in SNARE_BODIES:
+        core, cutoff = SNARE_BODIES[name]
+        fc, fm, depth, feedback = NOISE_CORES[core]
+        d.update(Carrier_Freq=fc, Modulator_Freq=fm, FM_Depth=depth, Oscillator_Feedback=feedback, Cutoff=cutoff,
+                 Resonance=0, Drive=min(d["Drive"], 0.02))
+    if has(name, "Quindle6"):
+        d.update(Amp_Env_Release=u(380, 450), Amp_Env_Release_Curve=4)
+
+def tick(name, d, prob, rng, u):
+    # A short inharmonic ping through a band-pass: rims, sticks, clicks and blocks.
+    fc = u(1500, 3000)
+    d.update(Carrier_Freq=fc, Modulator_Freq=fc * u(1.37, 2.71), FM_Depth=u(4, 18), Filter_Mode=2,
+             Cutoff=fc * u(1.0, 1.5), Resonance=u(20, 45), Amp_Env_Release=u(110, 150),
+             Amp_Env_Release_Curve=u(7, 9), Pitch_Env_Depth=u(0.5, 3), Pitch_Env_Release=u(3, 10))
+    prob.update(Amp_Env_Release=-0.2, Cutoff=-0.05)
+    if has(name, "Glass"):
+        d.update(Carrier_Freq=u(2700, 3000), Resonance=50)
+    if has(name, "Castanet"):
+        d.update(FM_Depth=30)
+    if has(name, "Rim"):
+        d.update(Cutoff=d["Carrier_Freq"] * 0.6, Resonance=60)
+    if has(name, "TonalClick"):
+        d.update(FM_Depth=1)
+
+def hat(name, d, prob, rng, u):
+    fc, fm, depth, feedback = rng.choice(NOISE_CORES)
+    if name in ("HAT_Conformance", "HAT_Wonky"):
+        # So short a hat rings in the other cores.
+        fc, fm, depth, feedback = NOISE_CORES[3]
+    d.update(Carrier_Freq=fc, Modulator_Freq=fm, FM_Depth=depth, Oscillator_Feedback=feedback,
+             Filter_Mode=1, Cutoff=u(11000, 14000), Resonance=u(35, 60), Amp_Env_Release=u(50, 220),
+             Amp_Env_Release_Curve=u(3, 6), Drive=u(0, 0.2))
+    prob.update(Amp_Env_Release=-0.2, Cutoff=-0.05)
+    if has(name, "Compute"):
+        d.update(Drive=0.05, Amp_Env_Release=120)
+    if has(name, "Copyshop"):
+        d.update(Amp_Env_Release=u(280, 350))
+    if has(name, "GrungeCymbal", "Brushed"):
+        d.update(Amp_Env_Release=u(700, 1100), Amp_Env_Release_Curve=u(3, 4))
+
+def noise(name, d, prob, rng, u):
+    fc, fm, depth, feedback = rng.choice(NOISE_CORES)
+    d.update(Carrier_Freq=fc, Modulator_Freq=fm, FM_Depth=depth, Oscillator_Feedback=feedback,
+             Filter_Mode=2, Cutoff=u(1500, 6000), Resonance=u(0, 30), Filter_Mod_Depth=-u(30, 60),
+             Amp_Env_Attack=u(1, 20), Amp_Env_Release=u(600, 1200), Amp_Env_Release_Curve=u(2.5, 4))
+    prob.update(Amp_Env_Release=-0.2, Cutoff=-0.2)
+
+def perc(name, d, prob, rng, u):
+    if has(name, "Tick", "Click", "Woodblock", "Castanet", "GlassKnock", "Crisp", "Bits"):
+        tick(name, d, prob, rng, u)
+        return
+    fc = u(160, 900)
+    d.update(Carrier_Freq=fc, Modulator_Freq=fc * rng.choice([1.41, 1.73, 2.0, 2.76, 3.5]), FM_Depth=u(3, 15),
+             Oscillator_Feedback=u(0, 20), Filter_Mode=rng.choice([0, 2]), Cutoff=fc * u(2, 6), Resonance=u(10, 40),
+             Amp_Env_Release=u(120, 400), Amp_Env_Release_Curve=u(3.5, 6), Pitch_Env_Release=u(10, 60),
+             Pitch_Env_Release_Curve=u(2, 8), Pitch_Env_Depth=u(0.5, 4), Drive=u(0, 0.15))
+    prob.update(Pitch_Env_Depth=0.03, Amp_Env_Release=-0.2)
+    if has(name, "Gong", "Bells", "B_Hell", "MetalParty", "Overtone", "Ghostly"):
+        d.update(Modulator_Freq=fc * u(1.37, 3.9), FM_Depth=u(8, 25), Amp_Env_Release=u(900, 1900),
+                 Amp_Env_Release_Curve=u(4.5, 7), Pitch_Env_Depth=u(0, 1), Filter_Mode=0, Cutoff=u(4000, 9000),
+                 Resonance=u(0, 10), Drive=0)
+    if has(name, "Tom", "FanfareDrum", "Field"):
+        fc = u(90, 260)
+        d.update(Carrier_Freq=fc, Modulator_Freq=fc, FM_Depth=u(0.3, 1.5), Oscillator_Feedback=0, Filter_Mode=0,
+                 Cutoff=fc * u(2.5, 4), Pitch_Env_Depth=u(1, 3), Pitch_Env_Release=u(40, 100),
+                 Amp_Env_Release=u(250, 500))
+        prob.update(Pitch_Env_Depth=0.0)
+    if has(name, "Cowbell"):
+        d.update(Carrier_Freq=540, Modulator_Freq=800, FM_Depth=u(6, 10), Filter_Mode=2, Cutoff=2500,
+                 Amp_Env_Release=u(250, 350), Amp_Env_Release_Curve=6, Resonance=0, Drive=0)
+    if has(name, "Zap", "Space", "Flipper"):
+        d.update(Pitch_Env_Depth=u(20, 60), Pitch_Env_Release=u(40, 120), Pitch_Env_Release_Curve=u(3, 6))
+    if has(name, "Rolling", "Trill", "Earworm", "TunnelParty"):
+        d.update(Pitch_Env_Loop=1, Pitch_Env_Release=u(25, 60), Amp_Env_Release=u(400, 800))
+    if has(name, "Rim", "Angst", "Cobra", "Reso", "Water"):
+        d.update(Resonance=u(55, 75), Filter_Mode=2, Cutoff=fc * u(1.5, 3))
+
+def synth(name, d, prob, rng, u):
+    bass = has(name, "Bass", "Burn", "Garage", "Acidic", "StormTrooper")
+    note = rng.randint(28, 40) if bass else rng.randint(55, 76)
+    if has(name, "MusicBox"):
+        note = 72
+    fc = note_hz(note)
+    d.update(Carrier_Freq=fc, Modulator_Freq=fc * rng.choice([1, 2] if bass else [1, 2, 3]),
+             FM_Depth=u(0.5, 3) * (0.5 if bass else 1), Cutoff=fc * u(4, 12), Resonance=u(10, 40), Filter_Mode=0,
+             Filter_Mod_Depth=-u(10, 30), Amp_Env_Attack=u(1, 10), Amp_Env_Release=u(350, 1100),
+             Amp_Env_Attack_Curve=u(1, 2), Amp_Env_Release_Curve=u(2, 4), Pitch_Env_Release=u(5, 20),
+             Pitch_Env_Depth=u(0, 0.5), Drive=u(0, 0.15))
+    prob.update(Cutoff=-0.2, FM_Depth=0.05)
+    if has(name, "PseudoSequence", "Erratic", "DrunkenStyle"):
+        prob.update(Carrier_Freq=rng.choice([-1, 1]) * u(0.03, 0.08))
+    if has(name, "MusicBox", "Glass", "Jingle", "Bleep"):
+        d.update(Modulator_Freq=fc * rng.choice([4.0, 5.0]), FM_Depth=u(1, 4), Amp_Env_Release=u(500, 1000),
+                 Amp_Env_Release_Curve=u(3, 5), Cutoff=u(5000, 9000), Resonance=u(10, 30))
+    if has(name, "BounceBass"):
+        d.update(Amp_Env_Release=u(250, 350), Amp_Env_Release_Curve=4)
+    if has(name, "Burn"):
+        d.update(Drive=0.05, Cutoff=fc * 16)
+    if has(name, "Garage"):
+        d.update(Amp_Env_Release=u(950, 1100), Amp_Env_Release_Curve=2)
+    if has(name, "Acidic", "Fmsah", "StormTrooper"):
+        d.update(Resonance=u(50, 65), Filter_Mod_Depth=-u(30, 45), Drive=u(0.01, 0.03))
+
+def fx(name, d, prob, rng, u):
+    d.update(Carrier_Freq=u(60, 1500), FM_Depth=u(5, 70), Oscillator_Feedback=u(0, 90),
+             Cutoff=u(800, 12000), Resonance=u(20, 75), Filter_Mode=rng.choice([0, 1, 2, 3]),
+             Filter_Mod_Depth=u(-80, 80), Amp_Env_Attack=u(1, 80), Amp_Env_Release=u(300, 1900),
+             Amp_Env_Attack_Curve=u(1, 4), Amp_Env_Release_Curve=u(2, 5), Pitch_Env_Release=u(8, 250),
+             Pitch_Env_Release_Curve=u(1, 12), Pitch_Env_Loop=rng.choice([0, 1]), Pitch_Env_Depth=u(5, 70),
+             Drive=u(0, 0.5))
+    d["Modulator_Freq"] = d["Carrier_Freq"] * u(0.3, 6)
+    prob.update(Carrier_Freq=u(-0.06, 0.06), Pitch_Env_Depth=u(-0.09, 0.09), Cutoff=u(-0.08, 0.08),
+                Pitch_Env_Release=u(-0.08, 0.08), FM_Depth=u(-0.06, 0.06))
+    if has(name, "Alarm", "Caution", "Driller", "Rotor", "Rolling", "Jitter", "Hysterical", "Insectoid", "Talk"):
+        d.update(Pitch_Env_Loop=1, Pitch_Env_Release=u(8, 60))
+    if has(name, "Sweep", "Crescendo", "Transition", "Plongee", "Ufology"):
+        d.update(Pitch_Env_Release=u(180, 250), Pitch_Env_Release_Curve=u(1, 2), Amp_Env_Attack=u(40, 300),
+                 Amp_Env_Release=u(1200, 2000), Amp_Env_Release_Curve=u(3, 5), Drive=0, Resonance=u(0, 20),
+                 Amp_Env_Attack_Curve=u(2, 4), Filter_Mode=0, Filter_Mod_Depth=u(40, 70), Cutoff=u(300, 1200))
+    if has(name, "Grit", "Gastric", "ToothDecay", "Explosives", "Stab", "BackStab"):
+        d.update(Oscillator_Feedback=u(90, 100), Drive=u(0.4, 0.9))
+    if has(name, "Bubble", "Frogger", "Floppy", "Bonus"):
+        d.update(Pitch_Env_Loop=1, Filter_Mode=2, Resonance=u(60, 85), Pitch_Env_Release=u(20, 90))
+
+RECIPES = dict(KICK=kick, SNR=snare, HAT=hat, NOISE=noise, PERC=perc, SYNTH=synth, FX=fx)
 
 SOUND_ATTRIBUTE_ORDER = [
     "Carrier_Freq", "Carrier_Freq_Prob", "Modulator_Freq", "Modulator_Freq_Prob", "FM_Depth", "FM_Depth_Prob",
@@ -259,7 +377,9 @@ def sound_normalised(name):
     """Normalised attribute values of a sound, in the file's attribute order."""
     if name in FIXED_SOUNDS:
         return {k: f32(v) for k, v in FIXED_SOUNDS[name].items()}
-    real, prob = design(name)
+    return normalise(*design(name))
+
+def normalise(real, prob):
     values = {}
     for attr in SOUND_ATTRIBUTE_ORDER:
         if attr.endswith("_Prob"):
@@ -272,12 +392,13 @@ def sound_normalised(name):
             values[attr] = to_normalised(attr, real[attr])
     return values
 
-def write_sound(name):
-    values = sound_normalised(name)
+def sound_text(name, values):
     attributes = [(k, number_text(values[k])) for k in SOUND_ATTRIBUTE_ORDER] + TUNED_ATTRIBUTES + [("Sound_Name", name)]
     body = "\r\n                ".join(f'{k}="{v}"' for k, v in attributes)
-    text = f'<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<TORVANEL_SOUND {body}/>\r\n'
-    (OUT / "sounds" / f"{name}.tvs").write_bytes(text.encode("utf-8"))
+    return f'<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<TORVANEL_SOUND {body}/>\r\n'
+
+def write_sound(name):
+    (OUT / "sounds" / f"{name}.tvs").write_bytes(sound_text(name, sound_normalised(name)).encode("utf-8"))
 
 # ---------------------------------------------------------------------------------------
 PART_IDS = ["C", "C_Sharp", "D", "D_Sharp", "E", "F", "F_Sharp", "G", "G_Sharp", "A", "A_Sharp", "B"]
@@ -321,6 +442,17 @@ RANDOM_VELOCITY = {("Digits_Kit", 7): 100, ("Glitch_Kit", 4): 100, ("Industrial_
                    ("Randomized2_Kit", 4): 27.2}
 VELOCITY_TRACKING = {("Industrial_Kit", 0)}
 
+# Melodic_Kit plays its six music-box parts on six notes of C major (C D E G A C), moving
+# carrier and modulator together so the timbre stays that of the sound.
+MELODIC_NOTES = [72, 74, 76, 79, 81, 84]
+
+def part_changes(kit_name, part, sound_name):
+    if kit_name != "Melodic_Kit" or part >= len(MELODIC_NOTES):
+        return {}
+    real, _ = design(sound_name)
+    shift = note_hz(MELODIC_NOTES[part]) / real["Carrier_Freq"]
+    return dict(Carrier_Freq=real["Carrier_Freq"] * shift, Modulator_Freq=real["Modulator_Freq"] * shift)
+
 def kit_value_text(x):
     x = f32(x)
     return f"{int(x)}" if x == int(x) else repr(x)
@@ -333,6 +465,7 @@ def write_kit(index, kit):
     params = []
     for p in range(12):
         normal = sound_normalised(sounds[p])
+        changes = part_changes(name, p, sounds[p])
         for base in PER_PART:
             pid = f"{PART_IDS[p]}_{base}"
             if base == "oscillator_feedback_mode":
@@ -356,6 +489,8 @@ def write_kit(index, kit):
                 value = 0
             elif base == "Filter_Mode":
                 value = round(normal[base] * 3)
+            elif base in changes:
+                value = changes[base]
             else:
                 value = from_normalised(base, normal[base])
             params.append(f'<PARAM id="{pid}" value="{kit_value_text(value)}"/>')
