@@ -93,3 +93,48 @@ TEST (Concurrency, MessageThreadWorkWhileBlocksRun)
     EXPECT_GT (blocks.load(), 0);
     std::printf ("concurrency: %ld blocks during 150 message-thread actions\n", blocks.load());
 }
+
+// With no editor the audio thread applies program changes itself while the message thread
+// completes them, saves and restores the state and loads kits.
+TEST (Concurrency, ProgramChangesWithoutEditorWhileTheMessageThreadWorks)
+{
+    PresetsManager::createPresetFolders();
+    {
+        TorvanelAudioProcessor maker;
+        for (int kit = 0; kit < 2; ++kit)
+            PresetsManager::savePreset (juce::ValueTree::fromXml (*maker.kitLibrary.getElement (kit)),
+                                        PresetsManager::midiFolder().getChildFile (juce::String (kit) + " Kit.tvp"));
+    }
+
+    TorvanelAudioProcessor processor;
+    processor.prepareToPlay (44100, 128);
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 128);
+        juce::MidiBuffer midi;
+        juce::Random random (7);
+        while (! done.load())
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, random.nextInt (128), 0.8f), 0);
+            midi.addEvent (juce::MidiMessage::programChange (1, random.nextInt (3)), random.nextInt (128));
+            processor.processBlock (buffer, midi);
+        }
+    });
+
+    for (int i = 0; i < 60; ++i)
+    {
+        processor.finishProgramChange();
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        processor.loadFactoryKit (i % 12);
+        std::this_thread::yield();
+    }
+
+    done = true;
+    audio.join();
+    PresetsManager::presetsFolder().deleteRecursively();
+    EXPECT_EQ (processor.partSoundNames.size(), 12);
+}
