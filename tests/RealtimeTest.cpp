@@ -100,34 +100,31 @@ TORVANEL_COUNT_AND_FORWARD (realpath, char*, (const char* path, char* resolved),
 
 namespace
 {
+using OpenFunction = int (*) (const char*, int, ...);
+
 // open passes a third argument only when it creates a file.
-mode_t modeArgument (int flags, va_list rest)
+int countAndForwardOpen (OpenFunction real, const char* path, int flags, va_list rest)
 {
-    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg (rest, mode_t) : 0;
+    noteFileSystemCall();
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg (rest, mode_t) : 0;
+    return real (path, flags, mode);
 }
 } // namespace
 
-extern "C" int open (const char* path, int flags, ...)
-{
-    noteFileSystemCall();
-    va_list rest;
-    va_start (rest, flags);
-    const auto mode = modeArgument (flags, rest);
-    va_end (rest);
-    static auto real = next<int (*) (const char*, int, ...)> ("open");
-    return real (path, flags, mode);
-}
+#define TORVANEL_COUNT_AND_FORWARD_OPEN(name)                                               \
+    extern "C" int name (const char* path, int flags, ...)                                 \
+    {                                                                                      \
+        static const auto real = next<OpenFunction> (#name);                               \
+        va_list rest;                                                                      \
+        va_start (rest, flags);                                                            \
+        const int result = countAndForwardOpen (real, path, flags, rest);                  \
+        va_end (rest);                                                                     \
+        return result;                                                                     \
+    }
 
-extern "C" int open64 (const char* path, int flags, ...)
-{
-    noteFileSystemCall();
-    va_list rest;
-    va_start (rest, flags);
-    const auto mode = modeArgument (flags, rest);
-    va_end (rest);
-    static auto real = next<int (*) (const char*, int, ...)> ("open64");
-    return real (path, flags, mode);
-}
+TORVANEL_COUNT_AND_FORWARD_OPEN (open)
+TORVANEL_COUNT_AND_FORWARD_OPEN (open64)
+#undef TORVANEL_COUNT_AND_FORWARD_OPEN
 
 using namespace testing_helpers;
 

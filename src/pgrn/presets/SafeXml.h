@@ -21,6 +21,7 @@ namespace SafeXml
     // there is none) but saturate instead.
     double parseNumber (const juce::String& text);
     int parseInteger (const juce::String& text);
+    // A leading UTF-8 byte-order mark is skipped; the text ends at the first zero byte.
     std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size);
     std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 } // namespace SafeXml
