@@ -15,13 +15,6 @@ class Presets : public ::testing::Test
 protected:
     void SetUp() override { PresetsManager::presetsFolder().deleteRecursively(); }
     void TearDown() override { PresetsManager::presetsFolder().deleteRecursively(); }
-
-    juce::File scratchFile (const juce::String& name)
-    {
-        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("torvanel-presets-test");
-        folder.createDirectory();
-        return folder.getChildFile (name);
-    }
 };
 
 std::vector<float> allValues (TorvanelAudioProcessor& processor)

@@ -11,6 +11,7 @@
 #include <sstream>
 
 using namespace torvanel::render;
+using testing_helpers::scratchFile;
 
 namespace
 {
@@ -28,13 +29,6 @@ Outcome runCommand (const juce::StringArray& arguments)
     std::ostringstream out, err;
     const int code = run (parsed.options, out, err);
     return { code, out.str(), err.str() };
-}
-
-juce::File scratch (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("torvanel-render-test");
-    folder.createDirectory();
-    return folder.getChildFile (name);
 }
 
 juce::String demoBeat()
@@ -116,12 +110,12 @@ TEST (RenderOptions, NotesPartsAndBadCommandLines)
 
 TEST (RenderTool, InputErrorsWriteNothing)
 {
-    const auto out = scratch ("failed.wav");
+    const auto out = scratchFile ("failed.wav");
     out.deleteFile();
-    const auto junk = scratch ("junk.mid");
+    const auto junk = scratchFile ("junk.mid");
     junk.replaceWithText ("this is not a MIDI file");
     const std::vector<juce::StringArray> inputErrors = {
-        { "--midi", scratch ("missing.mid").getFullPathName(), "--out", out.getFullPathName() },
+        { "--midi", scratchFile ("missing.mid").getFullPathName(), "--out", out.getFullPathName() },
         { "--midi", junk.getFullPathName(), "--out", out.getFullPathName() },
         { "--kit", "No_Such_Kit", "--note", "36", "--out", out.getFullPathName() },
         { "--kit", junk.getFullPathName(), "--note", "36", "--out", out.getFullPathName() },
@@ -141,7 +135,7 @@ TEST (RenderTool, InputErrorsWriteNothing)
 
 TEST (RenderTool, SeededRendersAreByteForByteRepeatable)
 {
-    const auto a = scratch ("a.wav"), b = scratch ("b.wav"), c = scratch ("c.wav");
+    const auto a = scratchFile ("a.wav"), b = scratchFile ("b.wav"), c = scratchFile ("c.wav");
     const juce::StringArray common { "--midi", demoBeat(), "--kit", "Glitch_Kit", "--seed", "42" };
     auto args = common;
     args.addArray ({ "--out", a.getFullPathName() });
@@ -169,7 +163,7 @@ TEST (RenderTool, SeededRendersAreByteForByteRepeatable)
 
 TEST (RenderTool, FormatsLengthsAndStems)
 {
-    const auto out = scratch ("format.wav");
+    const auto out = scratchFile ("format.wav");
     ASSERT_EQ (runCommand ({ "--note", "36", "--note", "38@0.1:64", "--bits", "32", "--sample-rate", "44100", "--length", "1.5",
                              "--block-size", "100", "--out", out.getFullPathName() }).code,
                success);
@@ -179,7 +173,7 @@ TEST (RenderTool, FormatsLengthsAndStems)
     EXPECT_TRUE (reader->usesFloatingPointData);
     EXPECT_EQ (reader->lengthInSamples, 66150);
 
-    const auto stems = scratch ("beat.wav");
+    const auto stems = scratchFile ("beat.wav");
     const auto outcome = runCommand ({ "--note", "36", "--note", "40", "--seed", "1", "--stems", "--out", stems.getFullPathName() });
     ASSERT_EQ (outcome.code, success);
     const char* buses[] = { "MAIN", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
@@ -197,7 +191,7 @@ TEST (RenderTool, FormatsLengthsAndStems)
 
 TEST (RenderTool, SaveKitSoundsSettingsAndLists)
 {
-    const auto kit = scratch ("saved.tvp");
+    const auto kit = scratchFile ("saved.tvp");
     ASSERT_EQ (runCommand ({ "--kit", "Hardcore_Kit", "--sound", "D#=SNR_Metal", "--set", "C_Level=-3.5", "--set", "polyphony=2",
                              "--save-kit", kit.getFullPathName() }).code,
                success);
@@ -221,7 +215,7 @@ TEST (RenderTool, AHitAtTimeZeroPlaysAtFullLevel)
     // The same hit from the same seed, once at the file's start and once a second later.
     // The output filter snaps its tiny state values to zero at the end of each block, so
     // both hits start on a block boundary to meet the same snaps in their tails.
-    const auto atStart = scratch ("hit-at-0.wav"), later = scratch ("hit-at-1.wav");
+    const auto atStart = scratchFile ("hit-at-0.wav"), later = scratchFile ("hit-at-1.wav");
     const juce::StringArray common { "--seed", "3", "--bits", "32", "--block-size", "480" };
     auto args = common;
     args.addArray ({ "--note", "36", "--length", "0.5" });
@@ -255,7 +249,7 @@ TEST (RenderTool, PrintsPeaksAndWarnsWhenAnIntegerFileClips)
     };
     for (const auto c : { Case { "16", true }, Case { "24", true }, Case { "32", false } })
     {
-        const auto file = scratch (juce::String ("loud-") + c.bits + ".wav");
+        const auto file = scratchFile (juce::String ("loud-") + c.bits + ".wav");
         auto args = loud;
         args.addArray ({ "--bits", c.bits });
         const auto outcome = renderTo (file, args);
@@ -291,17 +285,17 @@ TEST (RenderTool, PrintsPeaksAndWarnsWhenAnIntegerFileClips)
     }
 
     // The warning counts what the float file holds beyond full scale.
-    const auto floatFile = readWav (scratch ("loud-32.wav"));
+    const auto floatFile = readWav (scratchFile ("loud-32.wav"));
     int overs = 0;
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < floatFile.getNumSamples(); ++i)
             overs += std::abs (floatFile.getSample (ch, i)) > 1.0f ? 1 : 0;
     auto args = loud;
     args.addArray ({ "--bits", "16" });
-    EXPECT_NE (renderTo (scratch ("loud-16.wav"), args).err.find ("warning: " + std::to_string (overs) + " samples"),
+    EXPECT_NE (renderTo (scratchFile ("loud-16.wav"), args).err.find ("warning: " + std::to_string (overs) + " samples"),
                std::string::npos);
 
-    const auto quiet = renderTo (scratch ("quiet.wav"), { "--note", "36", "--set", "Output_Amplitude=-20", "--bits", "16" });
+    const auto quiet = renderTo (scratchFile ("quiet.wav"), { "--note", "36", "--set", "Output_Amplitude=-20", "--bits", "16" });
     EXPECT_EQ (quiet.err, "");
     EXPECT_NE (quiet.out.find ("\tpeak -"), std::string::npos) << quiet.out;
 }

@@ -9,6 +9,21 @@
 
 namespace testing_helpers
 {
+// A scratch file in a folder of this test process's own, removed when the process ends, so
+// that test programs running side by side never write the same file.
+inline juce::File scratchFile (const juce::String& name)
+{
+    struct Folder
+    {
+        juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("torvanel-test", "", false);
+        Folder() { file.createDirectory(); }
+        ~Folder() { file.deleteRecursively(); }
+    };
+    static const Folder folder;
+    return folder.file.getChildFile (name);
+}
+
 inline void setParameter (TorvanelAudioProcessor& processor, const juce::String& id, float value)
 {
     auto* parameter = processor.parameters.getParameter (id);
