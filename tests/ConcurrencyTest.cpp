@@ -11,6 +11,26 @@
 using namespace testing_helpers;
 using torvanel::PresetsManager;
 
+namespace
+{
+// Once the threads are done the instrument is in one consistent state: what it saves, a fresh
+// instance restores to the same values and saves again to the same bytes.
+void expectConsistentState (TorvanelAudioProcessor& processor)
+{
+    juce::MemoryBlock saved, savedAgain;
+    processor.getStateInformation (saved);
+    TorvanelAudioProcessor fresh;
+    fresh.setStateInformation (saved.getData(), (int) saved.getSize());
+    const auto& parameters = processor.getParameters();
+    const auto& restored = fresh.getParameters();
+    ASSERT_EQ (parameters.size(), restored.size());
+    for (int i = 0; i < parameters.size(); ++i)
+        EXPECT_EQ (parameters[i]->getValue(), restored[i]->getValue()) << parameters[i]->getName (64);
+    fresh.getStateInformation (savedAgain);
+    EXPECT_EQ (saved, savedAgain);
+}
+} // namespace
+
 TEST (Concurrency, MessageThreadWorkWhileBlocksRun)
 {
     PresetsManager::createPresetFolders();
@@ -89,6 +109,7 @@ TEST (Concurrency, MessageThreadWorkWhileBlocksRun)
     processor.editorBeingDeleted (editor.get());
     editor.reset();
     kitFile.deleteFile();
+    expectConsistentState (processor);
     PresetsManager::presetsFolder().deleteRecursively();
     EXPECT_GT (blocks.load(), 0);
     std::printf ("concurrency: %ld blocks during 150 message-thread actions\n", blocks.load());
@@ -135,6 +156,8 @@ TEST (Concurrency, ProgramChangesWithoutEditorWhileTheMessageThreadWorks)
 
     done = true;
     audio.join();
+    processor.finishProgramChange();
+    expectConsistentState (processor);
     PresetsManager::presetsFolder().deleteRecursively();
     EXPECT_EQ (processor.partSoundNames.size(), 12);
 }
