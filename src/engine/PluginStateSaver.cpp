@@ -66,7 +66,6 @@ juce::ValueTree boundedMap (const juce::ValueTree& map, const juce::AudioProcess
 // reaches). Its size has a fixed bound far below what a restore reads.
 juce::ValueTree boundedState (const juce::ValueTree& full, const juce::AudioProcessorValueTreeState& store)
 {
-    static const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
     juce::ValueTree bounded (full.getType());
     copyCutNames (full, bounded, true);
 
@@ -74,14 +73,14 @@ juce::ValueTree boundedState (const juce::ValueTree& full, const juce::AudioProc
     for (const auto& child : full)
     {
         const auto type = child.getType().toString();
-        if (child.hasType (paramType))
+        if (child.hasType (paramElementType))
         {
-            const auto id = child.getProperty (idProperty).toString();
+            const auto id = child.getProperty (paramIdProperty).toString();
             if (store.getParameter (id) == nullptr || ! parameters.insert (id).second)
                 continue;
-            juce::ValueTree kept (paramType);
-            kept.setProperty (idProperty, id, nullptr);
-            kept.setProperty (valueProperty, child.getProperty (valueProperty), nullptr);
+            juce::ValueTree kept (paramElementType);
+            kept.setProperty (paramIdProperty, id, nullptr);
+            kept.setProperty (paramValueProperty, child.getProperty (paramValueProperty), nullptr);
             bounded.appendChild (kept, nullptr);
         }
         else if (type.equalsIgnoreCase (CCMapper::midiMapTag.toString()))

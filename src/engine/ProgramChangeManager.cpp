@@ -20,12 +20,12 @@ PreparedKit::PreparedKit (const juce::File& file, juce::AudioProcessorValueTreeS
     std::map<juce::RangedAudioParameter*, float> normalised;
     for (const auto& child : state)
     {
-        if (! child.hasType ("PARAM"))
+        if (! child.hasType (paramElementType))
             continue;
-        const auto id = child.getProperty ("id").toString();
+        const auto id = child.getProperty (paramIdProperty).toString();
         if (auto* parameter = store.getParameter (id))
         {
-            const auto& value = child.getProperty ("value");
+            const auto& value = child.getProperty (paramValueProperty);
             const float denormalised = value.isVoid() ? parameter->convertFrom0to1 (parameter->getDefaultValue()) : (float) value;
             normalised[parameter] = parameter->convertTo0to1 (denormalised);
         }

@@ -8,10 +8,7 @@
 
 namespace torvanel
 {
-namespace
-{
-const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
-} // namespace
+const juce::Identifier paramElementType ("PARAM"), paramIdProperty ("id"), paramValueProperty ("value");
 
 const juce::String routingElementName ("multiOutState");
 const juce::String kitNameElementName ("Preset_Name");
@@ -38,9 +35,9 @@ juce::ValueTree asStoreState (const juce::AudioProcessorValueTreeState& store, c
         auto copy = child.createCopy();
         // Values arrive as text; read them here so that the framework never converts
         // untrusted digits itself.
-        const auto& value = copy.getProperty (valueProperty);
-        if (copy.hasType (paramType) && value.isString())
-            copy.setProperty (valueProperty, pgrn::SafeXml::parseNumber (value.toString()), nullptr);
+        const auto& value = copy.getProperty (paramValueProperty);
+        if (copy.hasType (paramElementType) && value.isString())
+            copy.setProperty (paramValueProperty, pgrn::SafeXml::parseNumber (value.toString()), nullptr);
         state.appendChild (copy, nullptr);
     }
     return state;
@@ -49,9 +46,9 @@ juce::ValueTree asStoreState (const juce::AudioProcessorValueTreeState& store, c
 void writeCurrentValues (const juce::AudioProcessorValueTreeState& store, juce::ValueTree& state)
 {
     for (auto child : state)
-        if (child.hasType (paramType))
-            if (const auto* value = store.getRawParameterValue (child.getProperty (idProperty).toString()))
-                child.setProperty (valueProperty, (double) value->load(), nullptr);
+        if (child.hasType (paramElementType))
+            if (const auto* value = store.getRawParameterValue (child.getProperty (paramIdProperty).toString()))
+                child.setProperty (paramValueProperty, (double) value->load(), nullptr);
 }
 
 void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& store, const juce::ValueTree& newState)
@@ -60,17 +57,17 @@ void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& 
 
     std::set<juce::String> listed;
     for (const auto& child : state)
-        if (child.hasType (paramType))
-            listed.insert (child.getProperty (idProperty).toString());
+        if (child.hasType (paramElementType))
+            listed.insert (child.getProperty (paramIdProperty).toString());
 
     for (auto* parameter : store.processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         if (ranged == nullptr || listed.count (ranged->getParameterID()) > 0)
             continue;
-        juce::ValueTree entry (paramType);
-        entry.setProperty (idProperty, ranged->getParameterID(), nullptr);
-        entry.setProperty (valueProperty, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        juce::ValueTree entry (paramElementType);
+        entry.setProperty (paramIdProperty, ranged->getParameterID(), nullptr);
+        entry.setProperty (paramValueProperty, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
         state.appendChild (entry, nullptr);
     }
 

@@ -4,6 +4,9 @@
 
 namespace torvanel
 {
+// A parameter's entry in a kit or state tree: <PARAM id="..." value="..."/>.
+extern const juce::Identifier paramElementType, paramIdProperty, paramValueProperty;
+
 // The elements a state blob adds beside the store's state: the routing switch, the twelve
 // part sound names, the controller map and the kit name. Matched ignoring case, as the
 // blob reader matches them.
