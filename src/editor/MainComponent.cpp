@@ -7,8 +7,8 @@
 #include "gui/SynthEngineComponent.h"
 #include "gui/UIControlFactory.h"
 #include "pgrn/gui/PGColourPalette.h"
+#include "presets/ParametersRandomizer.h"
 #include "presets/PresetsManager.h"
-#include "voice/ParametersRandomizer.h"
 
 namespace torvanel
 {
