@@ -30,7 +30,8 @@ public:
     void paintModuleBackground (juce::Graphics&, juce::Rectangle<int> frame, juce::Colour colour,
                                 const juce::String& title) const;
 
-    // Sound preset browsing among the factory sounds and the user's sound files.
+    // Sound preset browsing among the factory sounds and the user's sound files
+    // (SoundPresetBrowsing.cpp).
     static juce::File getPartPresetFolder();
     static juce::StringArray createUserPresetsNamesArray();
     void checkIfUserPresetsListHasChanged();
