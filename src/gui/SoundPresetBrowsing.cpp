@@ -13,12 +13,12 @@ namespace torvanel
 {
 juce::File SynthEngineComponent::getPartPresetFolder()
 {
-    return juce::File (PresetsManager::presetsFolderPath() + "/" + soundsFolderName);
+    return PresetsManager::soundsFolder();
 }
 
 namespace
 {
-juce::String soundFilePattern() { return juce::String ("*.") + SynthEngineComponent::soundFileExtension; }
+juce::String soundFilePattern() { return "*." + PresetsManager::soundExtension; }
 } // namespace
 
 juce::StringArray SynthEngineComponent::createUserPresetsNamesArray()
@@ -113,7 +113,8 @@ void SynthEngineComponent::loadUserPartPreset (int index)
     const auto name = juce::isPositiveAndBelow (index, userSoundNames.size()) ? userSoundNames[index] : juce::String();
     if (name.isEmpty())
         return;
-    const auto file = juce::File (getPartPresetFolder().getFullPathName() + "/" + name + "." + soundFileExtension);
+    const auto file = juce::File (getPartPresetFolder().getFullPathName() + "/" + name + "."
+                                  + PresetsManager::soundExtension);
     if (auto element = pgrn::SafeXml::parse (file))
         loadSoundPreset (element.get());
 }
@@ -126,7 +127,7 @@ void SynthEngineComponent::loadSoundPreset (const juce::XmlElement* element)
 
 juce::Result SynthEngineComponent::saveSoundAs (const juce::File& chosen)
 {
-    const auto file = PresetBrowsing::withPresetExtension (chosen, soundFileExtension);
+    const auto file = PresetBrowsing::withPresetExtension (chosen, PresetsManager::soundExtension);
     const auto name = file.getFileNameWithoutExtension();
     auto element = SoundPreset::createFromPart (partIndex, processor.parameters, name);
     if (! file.getParentDirectory().createDirectory() || ! element->writeTo (file))
@@ -140,7 +141,7 @@ void SynthEngineComponent::saveSoundAsWithChooser()
 {
     const auto name = currentSoundName().isNotEmpty() ? currentSoundName() : juce::String ("Sound");
     const auto suggested = PresetBrowsing::withPresetExtension (getPartPresetFolder().getChildFile (name),
-                                                                soundFileExtension);
+                                                                PresetsManager::soundExtension);
     PresetBrowsing::launchSaveChooser (saveChooser, *this, "SAVE SOUND AS", suggested, soundFilePattern(),
                                        [this] (const juce::File& file) { return saveSoundAs (file); });
 }

@@ -60,12 +60,6 @@ public:
     SynthEngineGlobalControls& global() noexcept { return out; }
     SynthEnginePresetControls& presetControls() noexcept { return presets; }
 
-    // Sound preset files of this part's user folder.
-    static constexpr const char* soundsFolderName = "Sounds";
-    static constexpr const char* soundRootElement = "TORVANEL_SOUND";
-    static constexpr const char* soundNameAttribute = "Sound_Name";
-    static constexpr const char* soundFileExtension = "tvs";
-
 private:
     KnobPtr makeKnob (const juce::String& title, const juce::String& baseName, const juce::String& suffix, bool bipolar);
     KnobPtr makeProbSlider (const juce::String& title, const juce::String& baseName);

@@ -67,7 +67,9 @@ bool flagIsOne (const juce::XmlElement& element, const char* name)
 
 juce::String normalisedText (float value)
 {
-    // Whole numbers as "1.0", others with up to 16 significant digits.
+    // The stream's default form: six significant digits, whole numbers without a point ("1").
+    // Enough to reload exactly, as every part parameter snaps to its range's steps and
+    // neighbouring steps differ within six digits.
     return juce::String ((double) value, 0);
 }
 } // namespace
