@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/CCMapperUIManager.h"
-#include "editor/ControlToParameterMapper.h"
 #include "editor/MixerChannelControls.h"
 #include "editor/TorvanelPanelLayout.h"
+#include "gui/CCMapperUIManager.h"
+#include "gui/ControlToParameterMapper.h"
 #include "gui/LogoComponent.h"
 #include "gui/PGTransparentLook.h"
 #include "gui/PresetBrowsing.h"

@@ -2,7 +2,7 @@
 
 #include "engine/PluginProcessor.h"
 #include "gui/SynthEngineComponent.h"
-#include "voice/ParametersRandomizer.h"
+#include "presets/ParametersRandomizer.h"
 
 // The function row (RANDOM, PART, CLEAR, routing), the kit browser's buttons and the mixer
 // strips' focus buttons all report here; each click is passed on to the section that acts on it.

@@ -1,13 +1,12 @@
 #include "engine/PluginProcessor.h"
 #include "pgrn/dsp/VectorState.h"
 
-#include "editor/PluginEditor.h"
 #include "engine/ProgramChangeManager.h"
 #include "engine/SettingsFile.h"
-#include "engine/StateReplacement.h"
-#include "presets/FactorySounds.h"
 #include "pgrn/random/SeedMixing.h"
+#include "presets/FactorySounds.h"
 #include "presets/PresetsManager.h"
+#include "presets/StateReplacement.h"
 #include "voice/TorvanelSynthSound.h"
 #include "voice/TorvanelSynthVoice.h"
 
@@ -270,7 +269,7 @@ bool TorvanelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 
 juce::AudioProcessorEditor* TorvanelAudioProcessor::createEditor()
 {
-    auto* editor = new TorvanelAudioProcessorEditor (*this);
+    auto* editor = torvanel::createEditorWindow (*this);
     editor->addComponentListener (&editorPresence);
     editorPresence.exists = true;
     return editor;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/CCMapperUIManager.h"
-#include "editor/ControlToParameterMapper.h"
+#include "gui/CCMapperUIManager.h"
+#include "gui/ControlToParameterMapper.h"
 #include "gui/PGTransparentLook.h"
 #include "gui/PresetBrowsing.h"
 #include "gui/SynthEngineComponentLayout.h"

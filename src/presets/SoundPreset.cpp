@@ -1,8 +1,8 @@
 #include "presets/SoundPreset.h"
 
-#include "engine/ParameterWriter.h"
-#include "engine/PartNames.h"
+#include "pgrn/parameters/ParameterWriter.h"
 #include "pgrn/presets/SafeXml.h"
+#include "voice/PartNames.h"
 
 namespace torvanel
 {
@@ -49,7 +49,7 @@ struct PartWriter
         const auto value = element.hasAttribute (attribute)
                                ? (float) pgrn::SafeXml::parseNumber (element.getStringAttribute (attribute))
                                : current;
-        writeNormalisedValue (*parameter, juce::jlimit (0.0f, 1.0f, value), withGestures);
+        pgrn::writeNormalisedValue (*parameter, juce::jlimit (0.0f, 1.0f, value), withGestures);
     }
 
     void write (const Step& step) const
@@ -100,7 +100,7 @@ bool applyToPart (const juce::XmlElement* element, int part, juce::AudioProcesso
     if (flagIsOne (*element, "use_feed_mode"))
         writer.writeValue ("oscillator_feedback_mode");
     else if (auto* mode = store.getParameter (partParameterId (part, "oscillator_feedback_mode")))
-        writeNormalisedValue (*mode, 0.0f, true);
+        pgrn::writeNormalisedValue (*mode, 0.0f, true);
 
     const auto name = element->getStringAttribute ("Sound_Name");
     if (part < partSoundNames.size())
