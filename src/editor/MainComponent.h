@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/CCMapperUIManager.h"
-#include "editor/ControlToParameterMapper.h"
 #include "editor/MixerChannelControls.h"
 #include "editor/TorvanelPanelLayout.h"
+#include "gui/CCMapperUIManager.h"
+#include "gui/ControlToParameterMapper.h"
 #include "gui/LogoComponent.h"
 #include "gui/PGTransparentLook.h"
 #include "gui/PresetBrowsing.h"
@@ -22,6 +22,8 @@ class SynthEngineComponent;
 // The editor's one panel, 860 x 630 design units: the selected part's sound editor, the
 // twelve mixer strips, the function row with output level and polyphony, and the footer
 // with the kit browser and the logos. A 60 ms timer keeps it in step with the processor.
+// MainComponent.cpp builds, lays out and paints it; its sections live in MainComponent*.cpp
+// (FunctionRow, Kits, Clipboard, Refresh).
 class MainComponent : public juce::Component,
                       public juce::Button::Listener,
                       public juce::Timer,

@@ -29,7 +29,15 @@ std::unique_ptr<juce::Label> strapline (const juce::String& text)
 MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
 {
     const auto colour = panel.partColours[(size_t) part];
+    createButtonsAndKnobs (colour);
+    createLabels (colour, part);
+    attachToParameters (panel, part);
+    addSoundStepping (panel, part);
+    addPadAndLabels (panel);
+}
 
+void MixerChannelControls::createButtonsAndKnobs (juce::Colour colour)
+{
     level = UIControlFactory::createRegularKnob (PgrnColours::light_grey);
     level->setColour (juce::Slider::rotarySliderFillColourId, colour);
     level->setTextValueSuffix (" dB");
@@ -51,6 +59,10 @@ MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
     randomSound->setTooltip ("Randomize Sound Preset");
     focus.setAlpha (0.0f);
     focus.setTooltip ("Focus Sound");
+}
+
+void MixerChannelControls::createLabels (juce::Colour colour, int part)
+{
     ampCaption = strapline ("AMP");
     panCaption = strapline ("PAN");
     nameLabel = std::make_unique<SoundNameLabel>();
@@ -68,7 +80,11 @@ MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
     noteName->setFont (juce::Font (noteNameFontHeight));
     noteName->setColour (juce::Label::textColourId, colour);
     noteName->setBufferedToImage (true);
+}
 
+// Level and pan, solo and mute: each drives its part's parameter and can be MIDI-learned.
+void MixerChannelControls::attachToParameters (MainComponent& panel, int part)
+{
     const std::pair<juce::Slider*, const char*> knobs[] = { { level.get(), "Level" }, { pan.get(), "Pan" } };
     for (const auto& [knob, baseName] : knobs)
     {
@@ -86,7 +102,10 @@ MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
         panel.controlMapper.attachButtonToParameter (button, id);
         panel.midiMapManager.registerTarget (*button, id);
     }
+}
 
+void MixerChannelControls::addSoundStepping (MainComponent& panel, int part)
+{
     panel.addAndMakeVisible (*previousSound);
     panel.addAndMakeVisible (*nextSound);
     panel.addAndMakeVisible (*randomSound);
@@ -97,7 +116,10 @@ MixerChannelControls::MixerChannelControls (MainComponent& panel, int part)
     previousSound->onClick = onPage (&SynthEngineComponent::previousPresetAction);
     nextSound->onClick = onPage (&SynthEngineComponent::nextPresetAction);
     randomSound->onClick = onPage (&SynthEngineComponent::randomPresetAction);
+}
 
+void MixerChannelControls::addPadAndLabels (MainComponent& panel)
+{
     panel.addAndMakeVisible (focus);
     focus.addListener (&panel);
     focus.setLookAndFeel (&panel.transparentLook.get());

@@ -41,5 +41,12 @@ public:
     std::unique_ptr<SoundNameLabel> nameLabel;
     // The part's note name (C, C#, ...) in the pad's top-left corner: the key that plays it.
     std::unique_ptr<juce::Label> noteName;
+
+private:
+    void createButtonsAndKnobs (juce::Colour colour);
+    void createLabels (juce::Colour colour, int part);
+    void attachToParameters (MainComponent& panel, int part);
+    void addSoundStepping (MainComponent& panel, int part);
+    void addPadAndLabels (MainComponent& panel);
 };
 } // namespace torvanel

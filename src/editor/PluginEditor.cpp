@@ -66,3 +66,8 @@ void TorvanelAudioProcessorEditor::resized()
         processor.settings->saveIfNeeded();
     }
 }
+
+juce::AudioProcessorEditor* torvanel::createEditorWindow (TorvanelAudioProcessor& processor)
+{
+    return new TorvanelAudioProcessorEditor (processor);
+}

@@ -1,7 +1,8 @@
 #include "engine/CCMapper.h"
 
-#include "engine/ParameterWriter.h"
+#include "pgrn/parameters/ParameterWriter.h"
 #include "pgrn/presets/SafeXml.h"
+#include "presets/StateReplacement.h"
 
 namespace torvanel
 {
@@ -18,10 +19,9 @@ int CCMapper::controllerOf (const juce::ValueTree& entry)
     return cc.isString() ? pgrn::SafeXml::parseInteger (cc.toString()) : (int) cc;
 }
 
-const juce::Identifier CCMapper::midiMapTag (juce::String ("Torvanel") + "_MIDI_MAP");
 const juce::Identifier CCMapper::ccValueProperty ("cc");
 
-CCMapper::CCMapper (juce::AudioProcessorValueTreeState& s) : store (s), mapTree (midiMapTag)
+CCMapper::CCMapper (juce::AudioProcessorValueTreeState& s) : store (s), mapTree (midiMapElementType)
 {
     publishSnapshot();
 }
@@ -55,7 +55,7 @@ void CCMapper::releaseSnapshot (Snapshot* snapshot) noexcept
 
 void CCMapper::loadMapFromXml (const juce::XmlElement& element)
 {
-    if (! element.getTagName().equalsIgnoreCase (midiMapTag.toString()))
+    if (! element.getTagName().equalsIgnoreCase (midiMapElementType.toString()))
         return;
     mapTree = juce::ValueTree::fromXml (element);
     publishSnapshot();
@@ -137,7 +137,7 @@ void CCMapper::processControllers (const juce::MidiBuffer& midi)
         const float normalised = (float) value * (1.0f / 127.0f);
         for (const auto& entry : *snapshot)
             if (entry.controller == controller)
-                writeNormalisedValue (*entry.parameter, normalised);
+                pgrn::writeNormalisedValue (*entry.parameter, normalised);
     }
 
     releaseSnapshot (snapshot);

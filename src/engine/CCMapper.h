@@ -14,7 +14,6 @@ namespace torvanel
 class CCMapper
 {
 public:
-    static const juce::Identifier midiMapTag;
     static const juce::Identifier ccValueProperty;
 
     explicit CCMapper (juce::AudioProcessorValueTreeState& store);

@@ -2,12 +2,12 @@
 
 #include "engine/CCMapper.h"
 #include "engine/ParameterRanges.h"
-#include "engine/PartNames.h"
 #include "engine/PartParameterHandles.h"
 #include "engine/ProgramChangeManager.h"
 #include "pgrn/dsp/DCFilter.h"
 #include "pgrn/presets/FactoryPresetsManager.h"
-#include "voice/ParametersRandomizer.h"
+#include "presets/ParametersRandomizer.h"
+#include "voice/PartNames.h"
 #include "voice/PartSettings.h"
 #include "voice/TorvanelSynthesiser.h"
 
@@ -19,6 +19,14 @@
 #include <vector>
 
 class TorvanelSynthVoice;
+class TorvanelAudioProcessor;
+
+namespace torvanel
+{
+// The editor window of a processor. The editor layer defines it, so that the engine below
+// never includes the editor; the processor's createEditor() calls it.
+juce::AudioProcessorEditor* createEditorWindow (TorvanelAudioProcessor& processor);
+} // namespace torvanel
 
 // The instrument's audio processor: parameter store, voices, per-part mixing and the
 // block loop that turns MIDI into twelve parts of audio.
@@ -159,6 +167,17 @@ private:
     };
 
     std::array<PartVoiceSettings, numParts> partSettingsSnapshot {};
+
+    // Raised by every change of a parameter's value (on whichever thread makes it), so that
+    // a block takes the snapshot only when something in it can have changed. It starts
+    // raised: the first block always takes one.
+    struct ParameterChangeFlag : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override { raised.store (true); }
+        std::atomic<bool> raised { true };
+    };
+    ParameterChangeFlag parameterChanges;
+    void watchParameterChanges();
     std::array<LevelGain, numParts> partLevelGains {};
     LevelGain outputLevelGain;
     juce::MidiBuffer chunkMidi;

@@ -2,8 +2,8 @@
 #include "engine/PluginProcessor.h"
 #include "engine/PluginStateLoader.h"
 #include "engine/PluginStateSaver.h"
-#include "engine/StateReplacement.h"
 #include "pgrn/presets/SafeXml.h"
+#include "presets/StateReplacement.h"
 
 namespace
 {
@@ -60,7 +60,7 @@ void TorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBy
             partSoundNames.add (name);
     }
 
-    if (auto map = loader.takeChild (torvanel::CCMapper::midiMapTag.toString()))
+    if (auto map = loader.takeChild (torvanel::midiMapElementType.toString()))
         ccMapper.loadMapFromXml (*map);
 
     currentKitName = loader.retrieveStringElement (torvanel::kitNameElementName, currentKitName);

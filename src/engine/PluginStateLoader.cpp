@@ -1,6 +1,6 @@
 #include "engine/PluginStateLoader.h"
 
-#include "engine/StateReplacement.h"
+#include "presets/StateReplacement.h"
 
 namespace torvanel
 {

@@ -1,9 +1,9 @@
 #include "engine/PluginStateSaver.h"
 
 #include "engine/CCMapper.h"
-#include "engine/PartNames.h"
-#include "engine/StateReplacement.h"
 #include "pgrn/presets/SafeXml.h"
+#include "presets/StateReplacement.h"
+#include "voice/PartNames.h"
 
 #include <set>
 #include <utility>
@@ -83,7 +83,7 @@ juce::ValueTree boundedState (const juce::ValueTree& full, const juce::AudioProc
             kept.setProperty (paramValueProperty, child.getProperty (paramValueProperty), nullptr);
             bounded.appendChild (kept, nullptr);
         }
-        else if (type.equalsIgnoreCase (CCMapper::midiMapTag.toString()))
+        else if (type.equalsIgnoreCase (midiMapElementType.toString()))
         {
             bounded.appendChild (boundedMap (child, store), nullptr);
         }

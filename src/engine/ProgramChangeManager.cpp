@@ -1,8 +1,8 @@
 #include "engine/ProgramChangeManager.h"
 
-#include "engine/StateReplacement.h"
 #include "pgrn/presets/SafeXml.h"
 #include "presets/PresetsManager.h"
+#include "presets/StateReplacement.h"
 
 #include <map>
 

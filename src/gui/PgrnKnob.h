@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/MIDITarget.h"
+#include "gui/MIDITarget.h"
 #include "pgrn/gui/KnobControl.h"
 
 namespace torvanel

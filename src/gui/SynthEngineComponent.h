@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/CCMapperUIManager.h"
-#include "editor/ControlToParameterMapper.h"
+#include "gui/CCMapperUIManager.h"
+#include "gui/ControlToParameterMapper.h"
 #include "gui/PGTransparentLook.h"
 #include "gui/PresetBrowsing.h"
 #include "gui/SynthEngineComponentLayout.h"
@@ -30,7 +30,8 @@ public:
     void paintModuleBackground (juce::Graphics&, juce::Rectangle<int> frame, juce::Colour colour,
                                 const juce::String& title) const;
 
-    // Sound preset browsing among the factory sounds and the user's sound files.
+    // Sound preset browsing among the factory sounds and the user's sound files
+    // (SoundPresetBrowsing.cpp).
     static juce::File getPartPresetFolder();
     static juce::StringArray createUserPresetsNamesArray();
     void checkIfUserPresetsListHasChanged();
@@ -58,12 +59,6 @@ public:
     const SynthEngineModEnvelopeControls& pitchEnvelope() const noexcept { return modEnv; }
     SynthEngineGlobalControls& global() noexcept { return out; }
     SynthEnginePresetControls& presetControls() noexcept { return presets; }
-
-    // Sound preset files of this part's user folder.
-    static constexpr const char* soundsFolderName = "Sounds";
-    static constexpr const char* soundRootElement = "TORVANEL_SOUND";
-    static constexpr const char* soundNameAttribute = "Sound_Name";
-    static constexpr const char* soundFileExtension = "tvs";
 
 private:
     KnobPtr makeKnob (const juce::String& title, const juce::String& baseName, const juce::String& suffix, bool bipolar);

@@ -1,7 +1,7 @@
 #include "presets/PresetsManager.h"
 
-#include "engine/StateReplacement.h"
 #include "pgrn/presets/SafeXml.h"
+#include "presets/StateReplacement.h"
 
 namespace torvanel
 {

@@ -1,8 +1,8 @@
 #include "presets/SoundPreset.h"
 
-#include "engine/ParameterWriter.h"
-#include "engine/PartNames.h"
+#include "pgrn/parameters/ParameterWriter.h"
 #include "pgrn/presets/SafeXml.h"
+#include "voice/PartNames.h"
 
 namespace torvanel
 {
@@ -49,7 +49,7 @@ struct PartWriter
         const auto value = element.hasAttribute (attribute)
                                ? (float) pgrn::SafeXml::parseNumber (element.getStringAttribute (attribute))
                                : current;
-        writeNormalisedValue (*parameter, juce::jlimit (0.0f, 1.0f, value), withGestures);
+        pgrn::writeNormalisedValue (*parameter, juce::jlimit (0.0f, 1.0f, value), withGestures);
     }
 
     void write (const Step& step) const
@@ -67,7 +67,9 @@ bool flagIsOne (const juce::XmlElement& element, const char* name)
 
 juce::String normalisedText (float value)
 {
-    // Whole numbers as "1.0", others with up to 16 significant digits.
+    // The stream's default form: six significant digits, whole numbers without a point ("1").
+    // Enough to reload exactly, as every part parameter snaps to its range's steps and
+    // neighbouring steps differ within six digits.
     return juce::String ((double) value, 0);
 }
 } // namespace
@@ -98,7 +100,7 @@ bool applyToPart (const juce::XmlElement* element, int part, juce::AudioProcesso
     if (flagIsOne (*element, "use_feed_mode"))
         writer.writeValue ("oscillator_feedback_mode");
     else if (auto* mode = store.getParameter (partParameterId (part, "oscillator_feedback_mode")))
-        writeNormalisedValue (*mode, 0.0f, true);
+        pgrn::writeNormalisedValue (*mode, 0.0f, true);
 
     const auto name = element->getStringAttribute ("Sound_Name");
     if (part < partSoundNames.size())

@@ -261,6 +261,22 @@ private:
     int lastPercent = -1;
 };
 
+// The events from `nextEvent` on that fall in the block of `length` samples at `position`,
+// timed from the block's start; `nextEvent` moves past them.
+void fillBlockMidi (juce::MidiBuffer& midi, const std::vector<TimedMessage>& events, size_t& nextEvent,
+                    juce::int64 position, juce::int64 length, double rate)
+{
+    midi.clear();
+    while (nextEvent < events.size())
+    {
+        const auto at = (juce::int64) std::llround (events[nextEvent].seconds * rate);
+        if (at >= position + length)
+            break;
+        midi.addEvent (events[nextEvent].message, (int) (at - position));
+        ++nextEvent;
+    }
+}
+
 void render (TorvanelAudioProcessor& processor, const RenderOptions& options, const std::vector<TimedMessage>& events,
              std::vector<std::unique_ptr<WavTarget>>& targets, std::ostream& err)
 {
@@ -285,16 +301,7 @@ void render (TorvanelAudioProcessor& processor, const RenderOptions& options, co
         if (length <= 0)
             break;
 
-        midi.clear();
-        while (nextEvent < events.size())
-        {
-            const auto at = (juce::int64) std::llround (events[nextEvent].seconds * rate);
-            if (at >= position + length)
-                break;
-            midi.addEvent (events[nextEvent].message, (int) (at - position));
-            ++nextEvent;
-        }
-
+        fillBlockMidi (midi, events, nextEvent, position, length, rate);
         block.setSize (block.getNumChannels(), (int) length, false, false, true);
         processor.processBlock (block, midi);
         for (auto& target : targets)

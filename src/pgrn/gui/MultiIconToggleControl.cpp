@@ -1,6 +1,6 @@
 #include "pgrn/gui/MultiIconToggleControl.h"
 
-#include "engine/ParameterWriter.h"
+#include "pgrn/parameters/ParameterWriter.h"
 
 namespace pgrn::gui
 {
@@ -55,7 +55,7 @@ void MultiIconToggleControl::clickStep()
     // Written to the parameter itself: the store's value tree trails the parameters by up
     // to half a second, and a write equal to a stale tree value would be dropped.
     if (auto* parameter = store.getParameter (parameterID))
-        torvanel::writeNormalisedValue (*parameter, parameter->convertTo0to1 ((float) currentIndex));
+        pgrn::writeNormalisedValue (*parameter, parameter->convertTo0to1 ((float) currentIndex));
     updating = false;
     repaint();
 }

@@ -12,6 +12,7 @@ extern const juce::Identifier paramElementType, paramIdProperty, paramValuePrope
 // blob reader matches them.
 extern const juce::String routingElementName;
 extern const juce::String kitNameElementName;
+extern const juce::Identifier midiMapElementType;
 bool isStateBlobElement (const juce::String& tagName);
 
 // A kit or state tree as the store's state: of the store's own type whatever the tree's

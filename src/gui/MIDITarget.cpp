@@ -1,4 +1,4 @@
-#include "editor/MIDITarget.h"
+#include "gui/MIDITarget.h"
 
 namespace torvanel
 {

@@ -1,8 +1,7 @@
-#include "engine/StateReplacement.h"
+#include "presets/StateReplacement.h"
 
-#include "engine/CCMapper.h"
-#include "engine/PartNames.h"
 #include "pgrn/presets/SafeXml.h"
+#include "voice/PartNames.h"
 
 #include <set>
 
@@ -12,11 +11,12 @@ const juce::Identifier paramElementType ("PARAM"), paramIdProperty ("id"), param
 
 const juce::String routingElementName ("multiOutState");
 const juce::String kitNameElementName ("Preset_Name");
+const juce::Identifier midiMapElementType (juce::String ("Torvanel") + "_MIDI_MAP");
 
 bool isStateBlobElement (const juce::String& tagName)
 {
     if (tagName.equalsIgnoreCase (routingElementName) || tagName.equalsIgnoreCase (kitNameElementName)
-        || tagName.equalsIgnoreCase (CCMapper::midiMapTag.toString()))
+        || tagName.equalsIgnoreCase (midiMapElementType.toString()))
         return true;
     for (int part = 0; part < numParts; ++part)
         if (tagName.equalsIgnoreCase (partSoundNameKey (part)))

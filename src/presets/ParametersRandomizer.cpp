@@ -1,6 +1,6 @@
-#include "voice/ParametersRandomizer.h"
+#include "presets/ParametersRandomizer.h"
 
-#include "engine/ParameterWriter.h"
+#include "pgrn/parameters/ParameterWriter.h"
 
 namespace torvanel
 {
@@ -14,7 +14,7 @@ ParametersRandomizer::ParametersRandomizer (juce::AudioProcessorValueTreeState& 
 
 void ParametersRandomizer::write (juce::RangedAudioParameter& parameter, float normalisedValue)
 {
-    writeNormalisedValue (parameter, normalisedValue, ! hostIsAbletonLive);
+    pgrn::writeNormalisedValue (parameter, normalisedValue, ! hostIsAbletonLive);
 }
 
 void ParametersRandomizer::randomizeParameters (int listIndex)

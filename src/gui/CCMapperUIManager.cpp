@@ -1,4 +1,4 @@
-#include "editor/CCMapperUIManager.h"
+#include "gui/CCMapperUIManager.h"
 
 namespace torvanel
 {

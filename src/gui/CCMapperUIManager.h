@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/MIDITarget.h"
 #include "engine/CCMapper.h"
+#include "gui/MIDITarget.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace torvanel
+namespace pgrn
 {
 // A complete host-notified change of one parameter: gesture begin, value, gesture end.
 // Some hosts mishandle gestures around bulk edits, so callers can leave the gesture out.
@@ -14,4 +14,4 @@ inline void writeNormalisedValue (juce::RangedAudioParameter& parameter, float n
     if (withGesture)
         parameter.endChangeGesture();
 }
-} // namespace torvanel
+} // namespace pgrn

@@ -1,4 +1,4 @@
-#include "editor/ControlToParameterMapper.h"
+#include "gui/ControlToParameterMapper.h"
 
 namespace torvanel
 {

@@ -1,0 +1,40 @@
+# Fails when a source file under SOURCE_DIR includes a header of a layer above its own.
+# The layers, lowest first; a file may include its own layer and those below it. The
+# editor's artwork (BinaryData.h) belongs to the GUI layer.
+#   cmake -DSOURCE_DIR=<repository>/src -P CheckLayers.cmake
+set(layers pgrn voice presets engine gui editor)
+
+function(layer_rank path out)
+    if(path STREQUAL "BinaryData.h")
+        set(path "gui/BinaryData.h")
+    endif()
+    string(REGEX MATCH "^[^/]+" folder "${path}")
+    list(FIND layers "${folder}" rank)
+    set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+list(SORT sources)
+set(violations "")
+foreach(source IN LISTS sources)
+    layer_rank("${source}" own)
+    if(own LESS 0)
+        continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+        layer_rank("${included}" rank)
+        if(rank GREATER own)
+            list(GET layers ${own} from)
+            list(GET layers ${rank} to)
+            string(APPEND violations "  ${source} (${from}) includes ${included} (${to})\n")
+        endif()
+    endforeach()
+endforeach()
+
+list(JOIN layers " <- " order)
+if(violations)
+    message(FATAL_ERROR "Includes pointing up the layers (${order}):\n${violations}")
+endif()
+message(STATUS "Every include points down the layers (${order})")
