@@ -1,6 +1,7 @@
 #include "editor/MainComponent.h"
 
 #include "BinaryData.h"
+#include "pgrn/parameters/ParameterWriter.h"
 #include "engine/PluginProcessor.h"
 #include "gui/PgrnColours.h"
 #include "gui/SynthEngineComponent.h"
@@ -257,25 +258,7 @@ void MainComponent::withSoundEditor (int partIndex, const std::function<void (Sy
 void MainComponent::setParameterWithHostNotification (const juce::String& parameterID, float value, bool skipGesture,
                                                       juce::AudioProcessorValueTreeState& store)
 {
-    auto* parameter = store.getParameter (parameterID);
-    if (parameter == nullptr)
-        return;
-    if (! skipGesture)
-        parameter->beginChangeGesture();
-    parameter->setValue (value);
-    parameter->sendValueChangedMessageToListeners (value);
-    if (! skipGesture)
-        parameter->endChangeGesture();
-}
-
-void MainComponent::writeForUser (juce::RangedAudioParameter& parameter, float normalisedValue)
-{
-    const bool live = processor.randomizer.hostIsAbletonLive;
-    if (! live)
-        parameter.beginChangeGesture();
-    parameter.setValue (normalisedValue);
-    parameter.sendValueChangedMessageToListeners (normalisedValue);
-    if (! live)
-        parameter.endChangeGesture();
+    if (auto* parameter = store.getParameter (parameterID))
+        pgrn::writeNormalisedValue (*parameter, value, ! skipGesture);
 }
 } // namespace torvanel

@@ -6,6 +6,7 @@
 #include "gui/ControlToParameterMapper.h"
 #include "gui/LogoComponent.h"
 #include "gui/PGTransparentLook.h"
+#include "voice/PartNames.h"
 #include "gui/PresetBrowsing.h"
 #include "pgrn/gui/IconButtonControl.h"
 #include "pgrn/gui/KnobControl.h"
@@ -30,7 +31,6 @@ class MainComponent : public juce::Component,
                       public juce::FileDragAndDropTarget
 {
 public:
-    static constexpr int numParts = 12;
     static constexpr int timerIntervalMs = 60;
 
     explicit MainComponent (TorvanelAudioProcessor& processor);
@@ -125,8 +125,6 @@ private:
     void addActionButtons();
     void clearAllParts (const char* baseName);
     void selectPart (int partIndex);
-    void writeForUser (juce::RangedAudioParameter& parameter, float normalisedValue);
-    void setCurrentKitFromFile (const juce::File& file);
     void loadKitTarget (const juce::StringArray& users, PresetBrowsing::Target target);
     void withSoundEditor (int partIndex, const std::function<void (SynthEngineComponent&)>& action);
 

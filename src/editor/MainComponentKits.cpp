@@ -1,5 +1,6 @@
 #include "editor/MainComponent.h"
 
+#include "pgrn/parameters/ParameterWriter.h"
 #include "engine/PluginProcessor.h"
 #include "gui/PresetBrowsing.h"
 #include "presets/PresetsManager.h"
@@ -67,7 +68,7 @@ void MainComponent::nextPresetAction()
 
 void MainComponent::loadFactoryPreset (const juce::XmlElement* kit)
 {
-    const int index = kit != nullptr ? processor.kitLibrary.indexOf (kit->getStringAttribute ("Kit_Name")) : -1;
+    const int index = kit != nullptr ? processor.kitLibrary.indexOf (kit->getStringAttribute (kitNameKey)) : -1;
     if (index < 0)
         return;
     processor.loadFactoryKit (index);
@@ -80,18 +81,8 @@ void MainComponent::loadUserPreset (const juce::StringArray& names, int index)
         return;
     const auto file = juce::File (PresetsManager::presetsFolderPath() + "/" + names[index] + "."
                                   + PresetsManager::kitExtension);
-    PresetsManager::loadPreset (file, processor.parameters);
+    processor.loadKitFile (file);
     processor.refreshPartSoundNamesFromState();
-    processor.currentKitName = names[index];
-    processor.currentKitPath = file.getFullPathName();
-    processor.parameters.state.setProperty ("Kit_Name", processor.currentKitName, nullptr);
-}
-
-void MainComponent::setCurrentKitFromFile (const juce::File& file)
-{
-    processor.currentKitName = file.getFileNameWithoutExtension();
-    processor.currentKitPath = file.getFullPathName();
-    processor.parameters.state.setProperty ("Kit_Name", processor.currentKitName, nullptr);
 }
 
 bool MainComponent::isInterestedInFileDrag (const juce::StringArray&) { return true; }
@@ -104,8 +95,7 @@ void MainComponent::filesDropped (const juce::StringArray& files, int, int)
     const juce::File file (path);
     if (! file.existsAsFile() || ! file.hasFileExtension (PresetsManager::kitExtension))
         return;
-    PresetsManager::loadPreset (file, processor.parameters);
-    setCurrentKitFromFile (file);
+    processor.loadKitFile (file);
 }
 
 // ---- configuration menu
@@ -165,29 +155,29 @@ void MainComponent::fillConfigMenu (juce::PopupMenu& menu)
 void MainComponent::resetRandomRangesForPart (int partIndex, juce::AudioProcessorValueTreeState& store,
                                               bool skipGesture)
 {
-    static const char* const companions[] = { "Carrier_Freq", "Modulator_Freq", "FM_Depth", "Oscillator_Feedback",
-                                              "Cutoff", "Resonance", "Filter_Mod_Depth", "Amp_Env_Attack",
-                                              "Amp_Env_Release", "Amp_Env_Attack_Curve", "Amp_Env_Release_Curve",
-                                              "Pitch_Env_Release", "Pitch_Env_Release_Curve", "Pitch_Env_Depth" };
-    for (const char* baseName : companions)
-        setParameterWithHostNotification (partParameterId (partIndex, baseName) + "_Prob", 0.5f, skipGesture, store);
+    partTable::forEachInClipboardOrder (partTable::role::rangeCleared, [&] (const partTable::Entry& entry)
+    {
+        const partTable::Entry companion { entry.row, true };
+        setParameterWithHostNotification (partParameterId (partIndex, partTable::baseNameOf (companion)), 0.5f,
+                                          skipGesture, store);
+    });
 }
 
 void MainComponent::initializeParameters()
 {
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            writeForUser (*ranged, ranged->getDefaultValue());
+            pgrn::writeNormalisedValue (*ranged, ranged->getDefaultValue(), ! processor.randomizer.hostIsAbletonLive);
 }
 
 juce::Result MainComponent::saveKitAs (const juce::File& chosen)
 {
     const auto file = PresetBrowsing::withPresetExtension (chosen, PresetsManager::kitExtension);
     auto state = processor.parameters.copyState();
-    state.setProperty ("Kit_Name", file.getFileNameWithoutExtension(), nullptr);
+    state.setProperty (kitNameKey, file.getFileNameWithoutExtension(), nullptr);
     const auto result = PresetsManager::savePreset (state, file);
     if (result.wasOk())
-        setCurrentKitFromFile (file);
+        processor.makeKitCurrent (file.getFileNameWithoutExtension(), file.getFullPathName());
     return result;
 }
 

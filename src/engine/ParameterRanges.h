@@ -1,13 +1,21 @@
 #pragma once
 
+#include "voice/PartParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The shared ranges of the parameter set. Built before the parameter store so that the
-// parameter definitions can refer to them.
+// The shared ranges of the parameter set, as the framework's ranges. Built before the
+// parameter store so that the parameter definitions can refer to them.
 class ParameterRanges
 {
 public:
     ParameterRanges();
+
+    // A range of the part parameter table as the framework's range.
+    static juce::NormalisableRange<float> of (const torvanel::partTable::Range& range)
+    {
+        return { range.start, range.end, range.interval, range.skew };
+    }
 
     juce::NormalisableRange<float> frequencyRange;
     juce::NormalisableRange<float> percentRange;

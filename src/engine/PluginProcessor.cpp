@@ -22,68 +22,14 @@ constexpr float dcCutoffHz = 15.0f;
 constexpr int chunkMidiReserveBytes = 64 * 1024;
 
 using Handle = PartParameterHandles::Handle;
-
-struct HandleBinding
-{
-    Handle PartParameterHandles::*member;
-    const char* baseName;
-};
-
-const HandleBinding handleBindings[] = {
-    { &PartParameterHandles::carrierFreq, "Carrier_Freq" },
-    { &PartParameterHandles::carrierFreqProb, "Carrier_Freq_Prob" },
-    { &PartParameterHandles::modulatorFreq, "Modulator_Freq" },
-    { &PartParameterHandles::modulatorFreqProb, "Modulator_Freq_Prob" },
-    { &PartParameterHandles::fmDepth, "FM_Depth" },
-    { &PartParameterHandles::fmDepthProb, "FM_Depth_Prob" },
-    { &PartParameterHandles::oscillatorFeedback, "Oscillator_Feedback" },
-    { &PartParameterHandles::oscillatorFeedbackProb, "Oscillator_Feedback_Prob" },
-    { &PartParameterHandles::tunedMode, "Tuned_Mode" },
-    { &PartParameterHandles::carrierNote, "Carrier_Note" },
-    { &PartParameterHandles::carrierNoteProb, "Carrier_Note_Prob" },
-    { &PartParameterHandles::carrierCents, "Carrier_Cents" },
-    { &PartParameterHandles::modulatorNote, "Modulator_Note" },
-    { &PartParameterHandles::modulatorNoteProb, "Modulator_Note_Prob" },
-    { &PartParameterHandles::modulatorCents, "Modulator_Cents" },
-    { &PartParameterHandles::oscillatorFeedbackMode, "oscillator_feedback_mode" },
-    { &PartParameterHandles::cutoff, "Cutoff" },
-    { &PartParameterHandles::cutoffProb, "Cutoff_Prob" },
-    { &PartParameterHandles::resonance, "Resonance" },
-    { &PartParameterHandles::resonanceProb, "Resonance_Prob" },
-    { &PartParameterHandles::filterMode, "Filter_Mode" },
-    { &PartParameterHandles::filterModDepth, "Filter_Mod_Depth" },
-    { &PartParameterHandles::filterModDepthProb, "Filter_Mod_Depth_Prob" },
-    { &PartParameterHandles::ampEnvAttack, "Amp_Env_Attack" },
-    { &PartParameterHandles::ampEnvAttackProb, "Amp_Env_Attack_Prob" },
-    { &PartParameterHandles::ampEnvRelease, "Amp_Env_Release" },
-    { &PartParameterHandles::ampEnvReleaseProb, "Amp_Env_Release_Prob" },
-    { &PartParameterHandles::ampEnvAttackCurve, "Amp_Env_Attack_Curve" },
-    { &PartParameterHandles::ampEnvAttackCurveProb, "Amp_Env_Attack_Curve_Prob" },
-    { &PartParameterHandles::ampEnvReleaseCurve, "Amp_Env_Release_Curve" },
-    { &PartParameterHandles::ampEnvReleaseCurveProb, "Amp_Env_Release_Curve_Prob" },
-    { &PartParameterHandles::pitchEnvRelease, "Pitch_Env_Release" },
-    { &PartParameterHandles::pitchEnvReleaseProb, "Pitch_Env_Release_Prob" },
-    { &PartParameterHandles::pitchEnvReleaseCurve, "Pitch_Env_Release_Curve" },
-    { &PartParameterHandles::pitchEnvReleaseCurveProb, "Pitch_Env_Release_Curve_Prob" },
-    { &PartParameterHandles::pitchEnvLoop, "Pitch_Env_Loop" },
-    { &PartParameterHandles::pitchEnvDepth, "Pitch_Env_Depth" },
-    { &PartParameterHandles::pitchEnvDepthProb, "Pitch_Env_Depth_Prob" },
-    { &PartParameterHandles::level, "Level" },
-    { &PartParameterHandles::pan, "Pan" },
-    { &PartParameterHandles::triggerProbability, "Trigger_Probability" },
-    { &PartParameterHandles::velocityTracking, "Velocity_Tracking" },
-    { &PartParameterHandles::solo, "Solo" },
-    { &PartParameterHandles::mute, "Mute" },
-    { &PartParameterHandles::velocityRandomAmount, "Velocity_Random_Amount" },
-    { &PartParameterHandles::drive, "Drive" },
-};
+namespace partTable = torvanel::partTable;
 
 float read (Handle handle) noexcept
 {
     return handle != nullptr ? handle->load (std::memory_order_relaxed) : 0.0f;
 }
 
-bool readSwitch (Handle handle) noexcept { return read (handle) > 0.5f; }
+bool readSwitch (Handle handle) noexcept { return partTable::isSwitchOn (read (handle)); }
 
 ProbSetting readProb (Handle handle) noexcept
 {
@@ -229,23 +175,21 @@ void TorvanelAudioProcessor::refreshPartSoundNamesFromState()
 
 void TorvanelAudioProcessor::setupParameters()
 {
-    static const char* const randomizedBaseNames[] = {
-        "Carrier_Freq", "Carrier_Note", "Carrier_Cents", "Modulator_Freq", "Modulator_Note", "Modulator_Cents",
-        "FM_Depth", "Oscillator_Feedback", "oscillator_feedback_mode", "Amp_Env_Release", "Amp_Env_Attack_Curve",
-        "Amp_Env_Release_Curve", "Cutoff", "Resonance", "Filter_Mode", "Filter_Mod_Depth", "Pitch_Env_Release",
-        "Pitch_Env_Release_Curve", "Pitch_Env_Loop", "Pitch_Env_Depth",
-    };
-
     for (int part = 0; part < numParts; ++part)
     {
-        for (const auto& binding : handleBindings)
-            partParameters[(size_t) part].*(binding.member) =
-                parameters.getRawParameterValue (createParamUID (binding.baseName, part, 1).getParamID());
-
-        for (const auto* baseName : randomizedBaseNames)
-            randomizer.getList (part).add (createParamUID (baseName, part, 1).getParamID());
-        randomizer.getList (torvanel::ParametersRandomizer::triggerProbabilityList)
-            .add (createParamUID ("Trigger_Probability", part, 1).getParamID());
+        auto& handles = partParameters[(size_t) part];
+        for (size_t row = 0; row < handles.values.size(); ++row)
+        {
+            const auto& entry = partTable::rows[row];
+            const auto id = createParamUID (entry.baseName, part, 1).getParamID();
+            handles.values[row] = parameters.getRawParameterValue (id);
+            if (entry.hasCompanion())
+                handles.companions[row] = parameters.getRawParameterValue (getProbParamUID (entry.baseName, part, 1).getParamID());
+            if (entry.has (partTable::role::randomized))
+                randomizer.getList (part).add (id);
+            if (entry.has (partTable::role::randomizedTrigger))
+                randomizer.getList (torvanel::ParametersRandomizer::triggerProbabilityList).add (id);
+        }
     }
 
     outputAmplitude = parameters.getRawParameterValue ("Output_Amplitude");
@@ -411,60 +355,20 @@ void TorvanelAudioProcessor::takeParameterSnapshot()
 
     for (size_t part = 0; part < (size_t) numParts; ++part)
     {
-        const auto& h = partParameters[part];
-        auto& s = partSettingsSnapshot[part];
+        const auto& handles = partParameters[part];
+        for (size_t row = 0; row < handles.values.size(); ++row)
+        {
+            const auto& entry = partTable::rows[row];
+            if (entry.toVoice != nullptr)
+                entry.toVoice (partSettingsSnapshot[part], read (handles.values[row]));
+            if (entry.companionToVoice != nullptr)
+                entry.companionToVoice (partSettingsSnapshot[part], readProb (handles.companions[row]));
+        }
 
-        s.fm.carrierFrequency = read (h.carrierFreq);
-        s.fm.modulatorFrequency = read (h.modulatorFreq);
-        s.fm.fmDepth = read (h.fmDepth) * 0.01f;
-        s.fm.feedbackAmount = read (h.oscillatorFeedback) * 0.01f * 0.99f;
-        s.fm.tunedMode = readSwitch (h.tunedMode);
-        s.fm.carrierNote = read (h.carrierNote);
-        s.fm.carrierFineTune = read (h.carrierCents) * 0.01f;
-        s.fm.modulatorNote = read (h.modulatorNote);
-        s.fm.modulatorFineTune = read (h.modulatorCents) * 0.01f;
-        s.fm.feedbackMode = juce::roundToInt (read (h.oscillatorFeedbackMode));
-        s.fm.carrierFrequencyProb = readProb (h.carrierFreqProb);
-        s.fm.modulatorFrequencyProb = readProb (h.modulatorFreqProb);
-        s.fm.fmDepthProb = readProb (h.fmDepthProb);
-        s.fm.feedbackProb = readProb (h.oscillatorFeedbackProb);
-        s.fm.carrierNoteProb = readProb (h.carrierNoteProb);
-        s.fm.modulatorNoteProb = readProb (h.modulatorNoteProb);
-
-        s.ampEnv.attack = read (h.ampEnvAttack);
-        s.ampEnv.release = read (h.ampEnvRelease);
-        s.ampEnv.attackCurve = read (h.ampEnvAttackCurve);
-        s.ampEnv.releaseCurve = read (h.ampEnvReleaseCurve);
-        s.ampEnv.attackProb = readProb (h.ampEnvAttackProb);
-        s.ampEnv.releaseProb = readProb (h.ampEnvReleaseProb);
-        s.ampEnv.attackCurveProb = readProb (h.ampEnvAttackCurveProb);
-        s.ampEnv.releaseCurveProb = readProb (h.ampEnvReleaseCurveProb);
-
-        s.filter.cutoff = read (h.cutoff);
-        s.filter.resonance = read (h.resonance) * 0.01f;
-        s.filter.filterMode = juce::roundToInt (read (h.filterMode));
-        s.filter.modDepth = read (h.filterModDepth) * 0.01f;
-        s.filter.cutoffProb = readProb (h.cutoffProb);
-        s.filter.resonanceProb = readProb (h.resonanceProb);
-        s.filter.modDepthProb = readProb (h.filterModDepthProb);
-
-        s.pitchEnv.release = read (h.pitchEnvRelease);
-        s.pitchEnv.curve = read (h.pitchEnvReleaseCurve);
-        s.pitchEnv.loop = readSwitch (h.pitchEnvLoop);
-        s.pitchEnv.depth = read (h.pitchEnvDepth) * 0.01f;
-        s.pitchEnv.releaseProb = readProb (h.pitchEnvReleaseProb);
-        s.pitchEnv.curveProb = readProb (h.pitchEnvReleaseCurveProb);
-        s.pitchEnv.depthProb = readProb (h.pitchEnvDepthProb);
-
-        s.triggerProbability = read (h.triggerProbability) * 0.01f;
-        s.velocityTracking = readSwitch (h.velocityTracking);
-        s.randomVelocityAmount = read (h.velocityRandomAmount) * 0.01f;
-        s.driveGain = 1.0f + 99.0f * read (h.drive);
-
-        partGainSmoothers[part].setTargetValue (partLevelGains[part] (read (h.level)));
-        partPanSmoothers[part].setTargetValue (read (h.pan) * 0.01f * 0.5f + 0.5f);
-        partSolo[part] = readSwitch (h.solo);
-        partMute[part] = readSwitch (h.mute);
+        partGainSmoothers[part].setTargetValue (partLevelGains[part] (read (handles.values[partTable::levelRow])));
+        partPanSmoothers[part].setTargetValue (read (handles.values[partTable::panRow]) * 0.01f * 0.5f + 0.5f);
+        partSolo[part] = readSwitch (handles.values[partTable::soloRow]);
+        partMute[part] = readSwitch (handles.values[partTable::muteRow]);
         anySolo = anySolo || partSolo[part];
     }
 }

@@ -34,7 +34,7 @@ class TorvanelAudioProcessor : public juce::AudioProcessor
 {
 public:
     static constexpr int numParts = torvanel::numParts;
-    static constexpr int partClipboardSize = 44;
+    static constexpr int partClipboardSize = torvanel::partTable::copiedCount;
 
     TorvanelAudioProcessor();
     ~TorvanelAudioProcessor() override;
@@ -122,7 +122,7 @@ public:
     pgrn::dsp::DCFilter<float> dcFilter;
     torvanel::ParametersRandomizer randomizer;
 
-    std::array<float, 13> randomizerAmounts;
+    std::array<float, torvanel::ParametersRandomizer::listCount> randomizerAmounts;
     int selectedPart = 0;
     std::atomic<bool> multiOutEnabled { false };
     bool anySolo = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/PartNames.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace torvanel
@@ -9,8 +11,9 @@ namespace torvanel
 class ParametersRandomizer
 {
 public:
-    static constexpr int listCount = 13;
-    static constexpr int triggerProbabilityList = 12;
+    // One list per part, then the trigger probabilities of all parts.
+    static constexpr int triggerProbabilityList = numParts;
+    static constexpr int listCount = numParts + 1;
 
     ParametersRandomizer (juce::AudioProcessorValueTreeState& store, bool hostIsAbletonLive);
 

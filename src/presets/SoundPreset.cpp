@@ -3,35 +3,20 @@
 #include "pgrn/parameters/ParameterWriter.h"
 #include "pgrn/presets/SafeXml.h"
 #include "voice/PartNames.h"
+#include "voice/PartParameterTable.h"
 
 namespace torvanel
 {
 namespace
 {
-enum class Write { value, pair };
-
-struct Step
+// Calls `visit (attribute name)` for a sound's attributes of one group (every sound, the
+// tuned-mode group, the feedback-mode group), in the order the file holds them.
+template <typename Visit>
+void forEachAttribute (unsigned group, Visit&& visit)
 {
-    const char* baseName;
-    Write kind;
-};
-
-// The order in which a sound is written into a part.
-const Step soundSteps[] = {
-    { "Carrier_Freq", Write::pair }, { "Modulator_Freq", Write::pair }, { "FM_Depth", Write::pair },
-    { "Oscillator_Feedback", Write::pair }, { "Cutoff", Write::pair }, { "Resonance", Write::pair },
-    { "Filter_Mode", Write::value }, { "Filter_Mod_Depth", Write::pair }, { "Amp_Env_Attack", Write::pair },
-    { "Amp_Env_Release", Write::pair }, { "Amp_Env_Attack_Curve", Write::pair },
-    { "Amp_Env_Release_Curve", Write::pair }, { "Pitch_Env_Release", Write::pair },
-    { "Pitch_Env_Release_Curve", Write::pair }, { "Pitch_Env_Loop", Write::value },
-    { "Pitch_Env_Depth", Write::pair }, { "Level", Write::value }, { "Velocity_Tracking", Write::value },
-    { "Drive", Write::value },
-};
-
-const Step tunedSteps[] = {
-    { "Tuned_Mode", Write::value }, { "Carrier_Note", Write::pair }, { "Carrier_Cents", Write::value },
-    { "Modulator_Note", Write::pair }, { "Modulator_Cents", Write::value },
-};
+    partTable::forEachInClipboardOrder (group, [&visit] (const partTable::Entry& entry)
+                                        { visit (partTable::baseNameOf (entry)); });
+}
 
 struct PartWriter
 {
@@ -50,13 +35,6 @@ struct PartWriter
                                ? (float) pgrn::SafeXml::parseNumber (element.getStringAttribute (attribute))
                                : current;
         pgrn::writeNormalisedValue (*parameter, juce::jlimit (0.0f, 1.0f, value), withGestures);
-    }
-
-    void write (const Step& step) const
-    {
-        writeValue (step.baseName);
-        if (step.kind == Write::pair)
-            writeValue (juce::String (step.baseName) + "_Prob");
     }
 };
 
@@ -90,15 +68,13 @@ bool applyToPart (const juce::XmlElement* element, int part, juce::AudioProcesso
         return false;
 
     const PartWriter writer { *element, part, store, ! hostIsAbletonLive };
-    for (const auto& step : soundSteps)
-        writer.write (step);
-
+    const auto write = [&writer] (const juce::String& attribute) { writer.writeValue (attribute); };
+    forEachAttribute (partTable::role::sound, write);
     if (flagIsOne (*element, "use_tuned_mode"))
-        for (const auto& step : tunedSteps)
-            writer.write (step);
+        forEachAttribute (partTable::role::tunedSound, write);
 
     if (flagIsOne (*element, "use_feed_mode"))
-        writer.writeValue ("oscillator_feedback_mode");
+        forEachAttribute (partTable::role::feedbackModeSound, write);
     else if (auto* mode = store.getParameter (partParameterId (part, "oscillator_feedback_mode")))
         pgrn::writeNormalisedValue (*mode, 0.0f, true);
 
@@ -119,20 +95,12 @@ std::unique_ptr<juce::XmlElement> createFromPart (int part, juce::AudioProcessor
         if (auto* parameter = store.getParameter (partParameterId (part, baseName)))
             element->setAttribute (baseName, normalisedText (parameter->getValue()));
     };
-    auto addStep = [&] (const Step& step)
-    {
-        add (step.baseName);
-        if (step.kind == Write::pair)
-            add (juce::String (step.baseName) + "_Prob");
-    };
 
-    for (const auto& step : soundSteps)
-        addStep (step);
+    forEachAttribute (partTable::role::sound, add);
     element->setAttribute ("use_tuned_mode", "1");
-    for (const auto& step : tunedSteps)
-        addStep (step);
+    forEachAttribute (partTable::role::tunedSound, add);
     element->setAttribute ("use_feed_mode", "1");
-    add ("oscillator_feedback_mode");
+    forEachAttribute (partTable::role::feedbackModeSound, add);
     element->setAttribute (soundNameKey, soundName);
     return element;
 }

@@ -2,6 +2,7 @@
 
 #include "voice/AREnvelope.h"
 #include "voice/ModEnvelope.h"
+#include "voice/PartNames.h"
 #include "voice/PartSettings.h"
 #include "voice/StateVariableFilter.h"
 
@@ -17,7 +18,7 @@
 class TorvanelSynthVoice final : public juce::SynthesiserVoice
 {
 public:
-    static constexpr int numParts = 12;
+    static constexpr int numParts = torvanel::numParts;
     using AllPartSettings = std::array<PartVoiceSettings, numParts>;
 
     // The random offsets of one hit, in the voice's units.
