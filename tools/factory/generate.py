@@ -196,6 +196,15 @@ def trim_in_kit(d, db):
     kept = max(1.0, drive_gain * 10 ** (db / 20)) if db < 0 else drive_gain
     d["Drive"] = (kept - 1) / 99
     rest = db - 20 * math.log10(kept / drive_gain)
+    if rest <= -5 and d["Filter_Mode"] == 0 and d["Filter_Mod_Depth"] > 0:
+        # Half low-pass, half high-pass is the same sound 6 dB down, but for a notch at the
+        # cutoff, which here rides above the carrier's sweep.
+        d["Filter_Mode"] = 3
+        rest += 6.02
+        if rest < 0:
+            # The cutoff no longer takes anything off; a shorter sound is a quieter one.
+            d["Amp_Env_Release"] *= 10 ** (rest / 20)
+            rest = 0
     if abs(rest) > 0.05:
         trim(d, rest)
 
