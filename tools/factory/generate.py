@@ -25,25 +25,22 @@ OUT = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "resources" / "factory"
 def f32(x):
     return struct.unpack("f", struct.pack("f", float(x)))[0]
 
-# start, end, skew (the parameter set's ranges)
-RANGES = {
-    "Carrier_Freq": (20, 3000, 0.3), "Modulator_Freq": (20, 3000, 0.3),
-    "FM_Depth": (0, 100, 0.5), "Oscillator_Feedback": (0, 100, 0.5),
-    "Cutoff": (40, 18000, 0.25), "Resonance": (0, 100, 0.6), "Filter_Mode": (0, 3, 1),
-    "Filter_Mod_Depth": (-100, 100, 1), "Amp_Env_Attack": (1, 500, 0.5),
-    "Amp_Env_Release": (1, 2000, 0.3), "Amp_Env_Attack_Curve": (1, 30, 0.5),
-    "Amp_Env_Release_Curve": (1, 30, 0.5), "Pitch_Env_Release": (1, 250, 0.3),
-    "Pitch_Env_Release_Curve": (1, 30, 0.5), "Pitch_Env_Loop": (0, 1, 1),
-    "Pitch_Env_Depth": (0, 100, 0.5), "Level": (-70, 12, 1.5), "Velocity_Tracking": (0, 1, 1),
-    "Drive": (0, 1, 0.3), "Tuned_Mode": (0, 1, 1), "Carrier_Note": (0, 127, 1),
-    "Modulator_Note": (0, 127, 1), "Carrier_Cents": (-100, 100, 1), "Modulator_Cents": (-100, 100, 1),
-    "Trigger_Probability": (0, 100, 1), "Velocity_Random_Amount": (0, 100, 1), "Pan": (-100, 100, 1),
-    "Solo": (0, 1, 1), "Mute": (0, 1, 1), "Output_Amplitude": (-70, 12, 1.5),
-}
-PROB_BASES = ["Carrier_Freq", "Carrier_Note", "Modulator_Freq", "Modulator_Note", "FM_Depth",
-              "Oscillator_Feedback", "Amp_Env_Attack", "Amp_Env_Release", "Amp_Env_Attack_Curve",
-              "Amp_Env_Release_Curve", "Cutoff", "Resonance", "Filter_Mod_Depth", "Pitch_Env_Release",
-              "Pitch_Env_Release_Curve", "Pitch_Env_Depth"]
+def read_parameter_set():
+    """Start, end and skew of each of part C's parameters (by base name, in layout order) and of
+    each global parameter, from the parameter table the layout test checks against the instrument."""
+    lines = (ROOT / "tests" / "data" / "parameters.tsv").read_text().splitlines()
+    header = lines[0].split("\t")
+    rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+    per_part = sum(1 for row in rows if row["name"].startswith("C "))
+    limits = lambda row: (float(row["start"]), float(row["end"]), float(row["skew"]))
+    part = {row["identifier"][len("C_"):]: limits(row) for row in rows[:per_part]}
+    shared = {row["identifier"]: limits(row) for row in rows[12 * per_part:]}
+    return part, shared
+
+PART_RANGES, GLOBAL_RANGES = read_parameter_set()
+RANGES = {**PART_RANGES, **GLOBAL_RANGES}
+PER_PART = [base for base in PART_RANGES if not base.endswith("_Prob")]
+PROB_BASES = [base[:-len("_Prob")] for base in PART_RANGES if base.endswith("_Prob")]
 
 def to_normalised(base, value):
     start, end, skew = RANGES[base]
@@ -415,12 +412,6 @@ def write_sound(name):
 
 # ---------------------------------------------------------------------------------------
 PART_IDS = ["C", "C_Sharp", "D", "D_Sharp", "E", "F", "F_Sharp", "G", "G_Sharp", "A", "A_Sharp", "B"]
-PER_PART = ["Carrier_Freq", "Tuned_Mode", "Carrier_Note", "Carrier_Cents", "Modulator_Freq", "Modulator_Note",
-            "Modulator_Cents", "FM_Depth", "Oscillator_Feedback", "oscillator_feedback_mode", "Amp_Env_Attack",
-            "Amp_Env_Release", "Amp_Env_Attack_Curve", "Amp_Env_Release_Curve", "Cutoff", "Resonance",
-            "Filter_Mode", "Filter_Mod_Depth", "Pitch_Env_Release", "Pitch_Env_Release_Curve", "Pitch_Env_Loop",
-            "Pitch_Env_Depth", "Trigger_Probability", "Velocity_Random_Amount", "Drive", "Level",
-            "Velocity_Tracking", "Pan", "Solo", "Mute"]
 TUNED = {"Tuned_Mode", "Carrier_Note", "Carrier_Cents", "Modulator_Note", "Modulator_Cents"}
 
 KITS = [
