@@ -137,6 +137,7 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
 
     torvanel::PresetsManager::createPresetFolders();
     setupParameters();
+    watchParameterChanges();
 
     addVoices (defaultVoiceCount);
     synth.addSound (new TorvanelSynthSound());
@@ -166,8 +167,20 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
 
 TorvanelAudioProcessor::~TorvanelAudioProcessor()
 {
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            parameters.removeParameterListener (ranged->getParameterID(), &parameterChanges);
     if (settings != nullptr)
         settings->saveIfNeeded();
+}
+
+void TorvanelAudioProcessor::watchParameterChanges()
+{
+    // The store's listeners hear of a change after it has stored the new value, so a block
+    // that sees the flag raised reads the new value.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            parameters.addParameterListener (ranged->getParameterID(), &parameterChanges);
 }
 
 void TorvanelAudioProcessor::loadStartingKit()
@@ -270,6 +283,7 @@ void TorvanelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 {
     const int blockLength = juce::jmax (1, samplesPerBlock);
 
+    parameterChanges.raised.store (true);
     synth.setCurrentPlaybackSampleRate (sampleRate);
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* voice = dynamic_cast<TorvanelSynthVoice*> (synth.getVoice (i)))
@@ -346,6 +360,7 @@ void TorvanelAudioProcessor::applyProgramChangeNow (int programNumber)
     if (! juce::isPositiveAndBelow (programNumber, (int) midiKits.size()) || ! midiKits[(size_t) programNumber].isValid())
         return;
     midiKits[(size_t) programNumber].applyParameters();
+    parameterChanges.raised.store (true); // the kit's values were stored without notifying
     programToFinish = programNumber;
 }
 
@@ -476,7 +491,9 @@ void TorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     followPolyphonySetting();
     handleProgramChanges (midiMessages);
     ccMapper.processControllers (midiMessages);
-    takeParameterSnapshot();
+    // Lowered before reading, so that a change made during the snapshot raises it again.
+    if (parameterChanges.raised.exchange (false))
+        takeParameterSnapshot();
     outputGainSmoother.setTargetValue (outputLevelGain (read (outputAmplitude)));
 
     const int numSamples = buffer.getNumSamples();
@@ -516,6 +533,6 @@ void TorvanelAudioProcessor::processChunk (juce::AudioBuffer<float>& output, juc
     if (! partBuffer.hasBeenCleared())
         partBuffer.clear();
 
-    synth.renderNextBlock (partBuffer, midi, 0, numSamples);
+    synth.renderNextBlockUnlessIdle (partBuffer, midi, 0, numSamples);
     mixParts (output, numSamples);
 }

@@ -168,6 +168,17 @@ private:
     };
 
     std::array<PartVoiceSettings, numParts> partSettingsSnapshot {};
+
+    // Raised by every change of a parameter's value (on whichever thread makes it), so that
+    // a block takes the snapshot only when something in it can have changed. It starts
+    // raised: the first block always takes one.
+    struct ParameterChangeFlag : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override { raised.store (true); }
+        std::atomic<bool> raised { true };
+    };
+    ParameterChangeFlag parameterChanges;
+    void watchParameterChanges();
     std::array<LevelGain, numParts> partLevelGains {};
     LevelGain outputLevelGain;
     juce::MidiBuffer chunkMidi;

@@ -98,6 +98,10 @@ void TorvanelSynthVoice::drawHitOffsets (int part) noexcept
     randomVelocityFactor[(size_t) part] = std::clamp (1.0f - random.nextFloat() * s.randomVelocityAmount, 0.0f, 1.0f);
 
     // The draw order is fixed: each row's draw depends on every earlier row's probability.
+    // The bounds are the hit's, not the parameters': a hit may stray past where the knob
+    // stops (curves up to 40 where the knob ends at 30, pitch decays up to 2000 ms, the
+    // amplitude release's bound, where the knob ends at 250 ms). Kits whose probabilities
+    // point upward play hits out there: narrowing the bounds would change their sound.
     o.carrierFrequency = drawOffset (s.fm.carrierFrequency, 20.0f, 3000.0f, s.fm.carrierFrequencyProb);
     o.modulatorFrequency = drawOffset (s.fm.modulatorFrequency, 20.0f, 3000.0f, s.fm.modulatorFrequencyProb);
     o.carrierNote = drawOffset (s.fm.carrierNote, 0.0f, 127.0f, s.fm.carrierNoteProb);
@@ -138,18 +142,6 @@ void TorvanelSynthVoice::computeBaseFrequencies (const PartVoiceSettings& s, con
     }
 }
 
-TorvanelSynthVoice::FilterCoefficients TorvanelSynthVoice::filterCoefficients (float cutoffHz, float resonance,
-                                                                            float sampleTime) noexcept
-{
-    const float clampedResonance = std::clamp (resonance, 0.0f, 1.0f);
-    const float q = 0.5f + 9.5f * clampedResonance * clampedResonance;
-    const double t = sampleTime;
-    const double rD = 1.0 / (2.0 * q);
-    const double gD = std::tan (twoPi * cutoffHz * t / 2.0) * (2.0 / t) * (t / 2.0);
-    return { static_cast<float> (gD), static_cast<float> (1.0 / (1.0 + 2.0 * rD * gD + gD * gD)),
-             static_cast<float> (2.0 * rD + gD) };
-}
-
 bool TorvanelSynthVoice::beginBlock (BlockRun& run, juce::AudioBuffer<float>& output, int startSample,
                                      int numSamples) noexcept
 {
@@ -170,11 +162,19 @@ bool TorvanelSynthVoice::beginBlock (BlockRun& run, juce::AudioBuffer<float>& ou
     resonanceSmoother.setTargetValue (s.filter.resonance + o.resonance);
     driveSmoother.setTargetValue (s.driveGain);
 
-    float fc = 0.0f, fm = 0.0f;
-    computeBaseFrequencies (s, o, fc, fm);
-
     if (p >= output.getNumChannels())
         return false;
+
+    setBlockValues (run, s, o);
+    resumeRunningState (run);
+    run.out = output.getWritePointer (p, startSample);
+    return true;
+}
+
+void TorvanelSynthVoice::setBlockValues (BlockRun& run, const PartVoiceSettings& s, const HitOffsets& o) const noexcept
+{
+    float fc = 0.0f, fm = 0.0f;
+    computeBaseFrequencies (s, o, fc, fm);
 
     run.fc = fc;
     run.fm = fm;
@@ -185,16 +185,21 @@ bool TorvanelSynthVoice::beginBlock (BlockRun& run, juce::AudioBuffer<float>& ou
     run.sampleTime = 1.0 / getSampleRate();
     run.sampleTimeF = static_cast<float> (run.sampleTime);
     run.modDepthSquared = modDepth * modDepth;
-    // The filter's tangent turns over at half the sample rate; below 36 kHz the 18 kHz limit
-    // would pass it and the filter would blow up, so the cutoff also stays under Nyquist.
+    // g = tan(pi f / fs) grows without bound as f nears half the sample rate and turns
+    // negative past it, where the filter runs away (seen at 22050 Hz, where 18 kHz lies above
+    // Nyquist). So the cutoff also stays under 0.49 of the rate, where g is still about 32;
+    // from about 36.7 kHz up the 18 kHz limit is the lower one and nothing changes.
     run.cutoffLimit = juce::jmin (maxCutoff, static_cast<float> (0.49 * getSampleRate()));
     run.feedbackFromCarrier = s.fm.feedbackMode == 0;
     run.filterMode = s.filter.filterMode;
     run.tracksVelocity = s.velocityTracking;
     run.velocity = noteVelocity;
-    run.velocityFactor = randomVelocityFactor[(size_t) p];
+    run.velocityFactor = randomVelocityFactor[(size_t) currentPart];
     run.cutoffFollowsPitch = modDepth > 0.0f;
+}
 
+void TorvanelSynthVoice::resumeRunningState (BlockRun& run) const noexcept
+{
     run.carrier = carrierPhase;
     run.modulator = modulatorPhase;
     run.feedback = feedbackMemory;
@@ -202,10 +207,9 @@ bool TorvanelSynthVoice::beginBlock (BlockRun& run, juce::AudioBuffer<float>& ou
     run.modulatorStep = modulatorIncrement;
     run.s1 = filterS1;
     run.s2 = filterS2;
+    // No coefficients yet: the first sample computes them.
     run.coefficientsCutoff = std::numeric_limits<float>::quiet_NaN();
     run.coefficientsResonance = 0.0f;
-    run.out = output.getWritePointer (p, startSample);
-    return true;
 }
 
 void TorvanelSynthVoice::endBlock (const BlockRun& run, bool envelopeEnded) noexcept

@@ -3,6 +3,7 @@
 #include "voice/AREnvelope.h"
 #include "voice/ModEnvelope.h"
 #include "voice/PartSettings.h"
+#include "voice/StateVariableFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -29,12 +30,6 @@ public:
         float pitchRelease = 0, pitchCurve = 0, pitchDepth = 0;
     };
 
-    // The state-variable filter's per-sample coefficients, rounded to single precision.
-    struct FilterCoefficients
-    {
-        float g, h, damping;
-    };
-
     // One voice's rendering of one block: what stays fixed for the block and the running
     // state, held apart from the voice so that a loop can keep it in registers and so that
     // several voices can run side by side, sample by sample (TorvanelSynthesiser).
@@ -51,7 +46,7 @@ public:
         float s1, s2;
         // The coefficients depend on the cutoff and the resonance only: while neither moves
         // they are the same numbers, computed again only when one of them has changed.
-        FilterCoefficients coefficients;
+        StateVariableFilter::Coefficients coefficients;
         float coefficientsCutoff, coefficientsResonance;
         float* out;
     };
@@ -104,8 +99,9 @@ private:
 
     void drawHitOffsets (int part) noexcept;
     float drawOffset (float value, float low, float high, const ProbSetting& prob) noexcept;
+    void setBlockValues (BlockRun& run, const PartVoiceSettings& s, const HitOffsets& o) const noexcept;
+    void resumeRunningState (BlockRun& run) const noexcept;
     void computeBaseFrequencies (const PartVoiceSettings& s, const HitOffsets& o, float& fc, float& fm) const noexcept;
-    static FilterCoefficients filterCoefficients (float cutoffHz, float resonance, float sampleTime) noexcept;
 
     int32_t currentPart = 0;
     std::array<int, 128> noteToPart {};
@@ -162,29 +158,13 @@ inline bool TorvanelSynthVoice::renderSample (BlockRun& run, int i) noexcept
     const float f = std::clamp (c + (maxCutoff - c) * run.modDepthSquared * source, minCutoff, run.cutoffLimit);
     if (! (f == run.coefficientsCutoff && r == run.coefficientsResonance))
     {
-        run.coefficients = filterCoefficients (f, r, run.sampleTimeF);
+        run.coefficients = StateVariableFilter::coefficientsFor (f, r, run.sampleTimeF);
         run.coefficientsCutoff = f;
         run.coefficientsResonance = r;
     }
 
-    // The state-variable filter, its band-pass integrator saturating.
-    const auto& k = run.coefficients;
-    const float x = static_cast<float> (sC);
-    const float hp = (x - k.damping * run.s1 - run.s2) * k.h;
-    const float bp = std::tanh (1.05f * (run.s1 + k.g * hp));
-    const float lp = run.s2 + k.g * bp;
-    run.s1 = k.g * hp + bp;
-    run.s2 = k.g * bp + lp;
-
-    float y = 0.0f;
-    switch (run.filterMode)
-    {
-        case 0: y = lp; break;
-        case 1: y = hp; break;
-        case 2: y = bp; break;
-        case 3: y = 0.5f * hp + 0.5f * lp; break;
-        default: break;
-    }
+    const auto filtered = StateVariableFilter::step (static_cast<float> (sC), run.coefficients, run.s1, run.s2);
+    const float y = StateVariableFilter::select (filtered, run.filterMode);
 
     const float d = driveSmoother.getNextValue();
     float sample = std::tanh (a * y * d);

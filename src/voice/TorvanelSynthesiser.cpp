@@ -45,6 +45,18 @@ TorvanelSynthesiser::TorvanelSynthesiser()
     stealCandidates.reserve (candidateCapacity);
 }
 
+void TorvanelSynthesiser::renderNextBlockUnlessIdle (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                                                     int startSample, int numSamples)
+{
+    if (midi.isEmpty())
+    {
+        const juce::ScopedLock sl (lock);
+        if (std::none_of (voices.begin(), voices.end(), [] (const auto* v) { return v->isVoiceActive(); }))
+            return;
+    }
+    renderNextBlock (output, midi, startSample, numSamples);
+}
+
 void TorvanelSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
     std::array<Lane, maxLanes> lanes;

@@ -15,6 +15,11 @@ public:
 
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 
+    // renderNextBlock, skipped when it could only add silence: no MIDI arrives and no voice
+    // holds a note (a voice lets go of its note in the block in which its hit ends).
+    void renderNextBlockUnlessIdle (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi, int startSample,
+                                    int numSamples);
+
 protected:
     void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
