@@ -187,16 +187,9 @@ void TorvanelAudioProcessor::loadStartingKit()
 {
     const auto defaultKit = torvanel::PresetsManager::getDefaultPresetFile();
     if (defaultKit.existsAsFile())
-    {
-        torvanel::PresetsManager::loadPreset (defaultKit, parameters);
-        currentKitPath = defaultKit.getFullPathName();
-        currentKitName = torvanel::PresetsManager::defaultPresetName;
-        parameters.state.setProperty ("Kit_Name", currentKitName, nullptr);
-    }
+        loadKitFile (defaultKit);
     else
-    {
         loadFactoryKit (torvanel::FactoryKits::startingKitIndex);
-    }
 }
 
 void TorvanelAudioProcessor::loadFactoryKit (int index)
@@ -204,8 +197,27 @@ void TorvanelAudioProcessor::loadFactoryKit (int index)
     if (auto* kit = kitLibrary.getElement (index))
     {
         torvanel::replaceStateKeepingUnlistedParameters (parameters, juce::ValueTree::fromXml (*kit));
-        currentKitName = parameters.state.getProperty ("Kit_Name").toString();
+        currentKitName = parameters.state.getProperty (torvanel::kitNameKey).toString();
     }
+}
+
+juce::Result TorvanelAudioProcessor::loadKitFile (const juce::File& file)
+{
+    const auto result = torvanel::PresetsManager::loadPreset (file, parameters);
+    makeKitCurrent (file.getFileNameWithoutExtension(), file.getFullPathName());
+    return result;
+}
+
+void TorvanelAudioProcessor::makeKitCurrent (const juce::String& name, const juce::String& path)
+{
+    currentKitName = name;
+    currentKitPath = path;
+    writeKitNameToState();
+}
+
+void TorvanelAudioProcessor::writeKitNameToState()
+{
+    parameters.state.setProperty (torvanel::kitNameKey, currentKitName, nullptr);
 }
 
 void TorvanelAudioProcessor::refreshPartSoundNamesFromState()
@@ -389,10 +401,7 @@ bool TorvanelAudioProcessor::handlePendingProgramChange()
                                                                                         pendingProgramNumber);
     if (file.existsAsFile())
     {
-        torvanel::PresetsManager::loadPreset (file, parameters);
-        currentKitName = file.getFileNameWithoutExtension();
-        currentKitPath = file.getFullPathName();
-        parameters.state.setProperty ("Kit_Name", currentKitName, nullptr);
+        loadKitFile (file);
         loaded = true;
     }
     pendingProgramChange = false;

@@ -85,6 +85,15 @@ public:
     // Replaces the store's state with factory kit `index`; the kit name follows it.
     void loadFactoryKit (int index);
 
+    // Loads a kit file into the store (the result says whether it could be read) and makes
+    // it the current kit under its file name. The part sound names stay as they are.
+    juce::Result loadKitFile (const juce::File& file);
+
+    // Makes the kit in the store the current one: its name, its file, and the state's kit
+    // name property, which saved states and kits carry.
+    void makeKitCurrent (const juce::String& name, const juce::String& path);
+    void writeKitNameToState();
+
     // Each part's sound name from the state's sound-name property, kept where it has none.
     void refreshPartSoundNamesFromState();
 
@@ -132,8 +141,8 @@ public:
     std::array<std::atomic<float>, numParts> partLevels {};
     torvanel::CCMapper ccMapper;
     std::unique_ptr<juce::PropertiesFile> settings;
-    pgrn::FactoryPresetsManager soundLibrary { "Sound_Name" };
-    pgrn::FactoryPresetsManager kitLibrary { "Kit_Name" };
+    pgrn::FactoryPresetsManager soundLibrary { torvanel::soundNameKey };
+    pgrn::FactoryPresetsManager kitLibrary { torvanel::kitNameKey };
 
     std::atomic<float>* polyphony = nullptr;
 

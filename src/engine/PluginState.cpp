@@ -27,7 +27,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
 void TorvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     finishProgramChange(); // a kit the audio thread switched to is saved with its names
-    parameters.state.setProperty ("Kit_Name", currentKitName, nullptr);
+    writeKitNameToState();
 
     torvanel::PluginStateSaver saver (parameters, *this, destData);
     saver.addElement (torvanel::routingElementName, multiOutEnabled ? "1" : "0");

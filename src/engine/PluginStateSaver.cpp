@@ -24,7 +24,7 @@ juce::ValueTree currentState (juce::AudioProcessorValueTreeState& store)
 
 bool isNameProperty (const juce::Identifier& name)
 {
-    if (name.toString() == "Kit_Name")
+    if (name.toString() == kitNameKey)
         return true;
     for (int part = 0; part < numParts; ++part)
         if (name.toString() == partSoundNameKey (part))

@@ -102,7 +102,7 @@ bool applyToPart (const juce::XmlElement* element, int part, juce::AudioProcesso
     else if (auto* mode = store.getParameter (partParameterId (part, "oscillator_feedback_mode")))
         pgrn::writeNormalisedValue (*mode, 0.0f, true);
 
-    const auto name = element->getStringAttribute ("Sound_Name");
+    const auto name = element->getStringAttribute (soundNameKey);
     if (part < partSoundNames.size())
         partSoundNames.set (part, name);
     else
@@ -133,7 +133,7 @@ std::unique_ptr<juce::XmlElement> createFromPart (int part, juce::AudioProcessor
         addStep (step);
     element->setAttribute ("use_feed_mode", "1");
     add ("oscillator_feedback_mode");
-    element->setAttribute ("Sound_Name", soundName);
+    element->setAttribute (soundNameKey, soundName);
     return element;
 }
 } // namespace SoundPreset

@@ -29,6 +29,12 @@ inline juce::String partSoundNameKey (int partIndex)
     return partIdName (partIndex) + "_Sound_Name";
 }
 
+// The state property and kit attribute holding the kit's name.
+constexpr const char* kitNameKey = "Kit_Name";
+
+// The sound preset attribute holding the sound's name.
+constexpr const char* soundNameKey = "Sound_Name";
+
 // Display spelling of a part: the sharp note name of the index modulo 12 ("C#").
 inline juce::String partDisplayName (int partIndex)
 {

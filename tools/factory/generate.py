@@ -25,25 +25,22 @@ OUT = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "resources" / "factory"
 def f32(x):
     return struct.unpack("f", struct.pack("f", float(x)))[0]
 
-# start, end, skew (the parameter set's ranges)
-RANGES = {
-    "Carrier_Freq": (20, 3000, 0.3), "Modulator_Freq": (20, 3000, 0.3),
-    "FM_Depth": (0, 100, 0.5), "Oscillator_Feedback": (0, 100, 0.5),
-    "Cutoff": (40, 18000, 0.25), "Resonance": (0, 100, 0.6), "Filter_Mode": (0, 3, 1),
-    "Filter_Mod_Depth": (-100, 100, 1), "Amp_Env_Attack": (1, 500, 0.5),
-    "Amp_Env_Release": (1, 2000, 0.3), "Amp_Env_Attack_Curve": (1, 30, 0.5),
-    "Amp_Env_Release_Curve": (1, 30, 0.5), "Pitch_Env_Release": (1, 250, 0.3),
-    "Pitch_Env_Release_Curve": (1, 30, 0.5), "Pitch_Env_Loop": (0, 1, 1),
-    "Pitch_Env_Depth": (0, 100, 0.5), "Level": (-70, 12, 1.5), "Velocity_Tracking": (0, 1, 1),
-    "Drive": (0, 1, 0.3), "Tuned_Mode": (0, 1, 1), "Carrier_Note": (0, 127, 1),
-    "Modulator_Note": (0, 127, 1), "Carrier_Cents": (-100, 100, 1), "Modulator_Cents": (-100, 100, 1),
-    "Trigger_Probability": (0, 100, 1), "Velocity_Random_Amount": (0, 100, 1), "Pan": (-100, 100, 1),
-    "Solo": (0, 1, 1), "Mute": (0, 1, 1), "Output_Amplitude": (-70, 12, 1.5),
-}
-PROB_BASES = ["Carrier_Freq", "Carrier_Note", "Modulator_Freq", "Modulator_Note", "FM_Depth",
-              "Oscillator_Feedback", "Amp_Env_Attack", "Amp_Env_Release", "Amp_Env_Attack_Curve",
-              "Amp_Env_Release_Curve", "Cutoff", "Resonance", "Filter_Mod_Depth", "Pitch_Env_Release",
-              "Pitch_Env_Release_Curve", "Pitch_Env_Depth"]
+def read_parameter_set():
+    """Start, end and skew of each of part C's parameters (by base name, in layout order) and of
+    each global parameter, from the parameter table the layout test checks against the instrument."""
+    lines = (ROOT / "tests" / "data" / "parameters.tsv").read_text().splitlines()
+    header = lines[0].split("\t")
+    rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+    per_part = sum(1 for row in rows if row["name"].startswith("C "))
+    limits = lambda row: (float(row["start"]), float(row["end"]), float(row["skew"]))
+    part = {row["identifier"][len("C_"):]: limits(row) for row in rows[:per_part]}
+    shared = {row["identifier"]: limits(row) for row in rows[12 * per_part:]}
+    return part, shared
+
+PART_RANGES, GLOBAL_RANGES = read_parameter_set()
+RANGES = {**PART_RANGES, **GLOBAL_RANGES}
+PER_PART = [base for base in PART_RANGES if not base.endswith("_Prob")]
+PROB_BASES = [base[:-len("_Prob")] for base in PART_RANGES if base.endswith("_Prob")]
 
 def to_normalised(base, value):
     start, end, skew = RANGES[base]
@@ -130,8 +127,9 @@ NOISE_CORES = [(2675.16, 975.31, 94.52, 86.31), (2157.63, 1279.12, 93.87, 70.44)
 def tracking(pitch_depth, factor):
     return 100.0 * math.sqrt(min(1.0, factor * 3000.0 * pitch_depth / 18000.0))
 
-def design(name):
-    """Real-unit sound values and probability companions for one factory sound."""
+def design(name, kit_trim=0.0):
+    """Real-unit sound values and probability companions for one factory sound; a kit part
+    that has to sit quieter or louder in its kit than the sound does is trimmed by kit_trim dB."""
     rng = random.Random(int(hashlib.sha256(name.encode()).hexdigest()[:12], 16))
     u = rng.uniform
     d = dict(Carrier_Freq=220, Modulator_Freq=220, FM_Depth=0, Oscillator_Feedback=0, Cutoff=18000,
@@ -143,6 +141,8 @@ def design(name):
     RECIPES[family](name, d, prob, rng, u)
     if name in KIT_TRIMS:
         trim(d, KIT_TRIMS[name])
+    if kit_trim:
+        trim_in_kit(d, kit_trim)
     d["Level"] = LEVELS.get(name, d["Level"])
     d["Velocity_Tracking"] = 1 if name in VELOCITY_TRACKING_SOUNDS else 0
     for key in ("Carrier_Freq", "Modulator_Freq"):
@@ -176,6 +176,16 @@ def trim(d, db):
     else:
         # A quieter tone: a low-pass below the carrier takes 12 dB per octave off.
         d.update(Filter_Mode=0, Resonance=0, Filter_Mod_Depth=0, Cutoff=d["Carrier_Freq"] * 10 ** (db / 40))
+
+def trim_in_kit(d, db):
+    # The drive stage's gain is the one plain gain a voice has: a part that has to be quieter
+    # gives up its drive first, and only the rest of the trim changes its filter or length.
+    drive_gain = 1 + 99 * d["Drive"]
+    kept = max(1.0, drive_gain * 10 ** (db / 20)) if db < 0 else drive_gain
+    d["Drive"] = (kept - 1) / 99
+    rest = db - 20 * math.log10(kept / drive_gain)
+    if abs(rest) > 0.05:
+        trim(d, rest)
 
 def kick(name, d, prob, rng, u):
     # A sine that falls from a few hundred hertz to its note, through a low-pass that
@@ -402,12 +412,6 @@ def write_sound(name):
 
 # ---------------------------------------------------------------------------------------
 PART_IDS = ["C", "C_Sharp", "D", "D_Sharp", "E", "F", "F_Sharp", "G", "G_Sharp", "A", "A_Sharp", "B"]
-PER_PART = ["Carrier_Freq", "Tuned_Mode", "Carrier_Note", "Carrier_Cents", "Modulator_Freq", "Modulator_Note",
-            "Modulator_Cents", "FM_Depth", "Oscillator_Feedback", "oscillator_feedback_mode", "Amp_Env_Attack",
-            "Amp_Env_Release", "Amp_Env_Attack_Curve", "Amp_Env_Release_Curve", "Cutoff", "Resonance",
-            "Filter_Mode", "Filter_Mod_Depth", "Pitch_Env_Release", "Pitch_Env_Release_Curve", "Pitch_Env_Loop",
-            "Pitch_Env_Depth", "Trigger_Probability", "Velocity_Random_Amount", "Drive", "Level",
-            "Velocity_Tracking", "Pan", "Solo", "Mute"]
 TUNED = {"Tuned_Mode", "Carrier_Note", "Carrier_Cents", "Modulator_Note", "Modulator_Cents"}
 
 KITS = [
@@ -446,12 +450,24 @@ VELOCITY_TRACKING = {("Industrial_Kit", 0)}
 # carrier and modulator together so the timbre stays that of the sound.
 MELODIC_NOTES = [72, 74, 76, 79, 81, 84]
 
-def part_changes(kit_name, part, sound_name):
-    if kit_name != "Melodic_Kit" or part >= len(MELODIC_NOTES):
-        return {}
-    real, _ = design(sound_name)
-    shift = note_hz(MELODIC_NOTES[part]) / real["Carrier_Freq"]
-    return dict(Carrier_Freq=real["Carrier_Freq"] * shift, Modulator_Freq=real["Modulator_Freq"] * shift)
+# Each kit part's trim in dB, found by measuring the kits with the demo beat, so that the kit
+# peaks below full scale and its kick holds its own against its loudest part even though the
+# kit's mixer levels are fixed: kit name -> part id -> dB.
+KIT_PART_TRIMS_FILE = Path(__file__).resolve().parent / "kit_trims.json"
+KIT_PART_TRIMS = json.loads(KIT_PART_TRIMS_FILE.read_text()) if KIT_PART_TRIMS_FILE.exists() else {}
+
+def part_normalised(kit_name, part, sound_name):
+    """The normalised sound values a kit stores for one part: the sound's own, trimmed for
+    its place in the kit, and on Melodic_Kit moved to the part's note."""
+    kit_trim = KIT_PART_TRIMS.get(kit_name, {}).get(PART_IDS[part], 0.0)
+    if sound_name in FIXED_SOUNDS:
+        assert kit_trim == 0, f"{kit_name} {sound_name}: a fixed sound is stored as it is"
+        return sound_normalised(sound_name)
+    real, prob = design(sound_name, kit_trim)
+    if kit_name == "Melodic_Kit" and part < len(MELODIC_NOTES):
+        shift = note_hz(MELODIC_NOTES[part]) / real["Carrier_Freq"]
+        real.update(Carrier_Freq=real["Carrier_Freq"] * shift, Modulator_Freq=real["Modulator_Freq"] * shift)
+    return normalise(real, prob)
 
 def kit_value_text(x):
     x = f32(x)
@@ -464,8 +480,7 @@ def write_kit(index, kit):
     root = " ".join(f'{PART_IDS[p]}_Sound_Name="{sounds[p]}"' for p in range(12)) + f' Kit_Name="{name}"'
     params = []
     for p in range(12):
-        normal = sound_normalised(sounds[p])
-        changes = part_changes(name, p, sounds[p])
+        normal = part_normalised(name, p, sounds[p])
         for base in PER_PART:
             pid = f"{PART_IDS[p]}_{base}"
             if base == "oscillator_feedback_mode":
@@ -489,8 +504,6 @@ def write_kit(index, kit):
                 value = 0
             elif base == "Filter_Mode":
                 value = round(normal[base] * 3)
-            elif base in changes:
-                value = changes[base]
             else:
                 value = from_normalised(base, normal[base])
             params.append(f'<PARAM id="{pid}" value="{kit_value_text(value)}"/>')

@@ -48,9 +48,8 @@ void loadKit (TorvanelAudioProcessor& processor, const juce::String& kit)
         const auto file = resolve (kit);
         if (! file.existsAsFile())
             throw Failure { inputError, "no factory kit or kit file named " + kit };
-        if (PresetsManager::loadPreset (file, processor.parameters).failed())
+        if (processor.loadKitFile (file).failed())
             throw Failure { inputError, "not a readable kit file: " + file.getFullPathName() };
-        processor.currentKitName = file.getFileNameWithoutExtension();
     }
 
     processor.refreshPartSoundNamesFromState();
@@ -371,7 +370,7 @@ int run (const RenderOptions& options, std::ostream& out, std::ostream& err)
 
         if (options.saveKitFile.isNotEmpty())
         {
-            processor.parameters.state.setProperty ("Kit_Name", processor.currentKitName, nullptr);
+            processor.writeKitNameToState();
             const auto result = PresetsManager::savePreset (processor.parameters.copyState(), resolve (options.saveKitFile));
             if (result.failed())
                 throw Failure { writeFailure, result.getErrorMessage() + " (" + options.saveKitFile + ")" };
