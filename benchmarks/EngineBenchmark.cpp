@@ -179,6 +179,10 @@ Figures benchmarkProcessBlock (const BlockCase& c)
     juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), c.blockSize);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi); // switch to sixteen voices
+    // The level and pan ramps from construction to the kit's values take 60 ms, during which
+    // even silent parts step their ramps sample by sample; the figures are the steady state's.
+    for (int settled = 0; settled * c.blockSize < (int) (0.1 * sampleRate); ++settled)
+        processor.processBlock (buffer, midi);
 
     // Rounds of hits of two seconds, each measured well inside them.
     const int blocksPerRound = (int) (1.5 * sampleRate / c.blockSize);

@@ -241,17 +241,17 @@ def level_of(sound_file):
 
 
 def analyse_sound(job):
-    renderer, sound_file, cache = job
+    renderer, sound_file, cache, seeds = job
     name = Path(sound_file).stem
     key = hashlib.sha256(Path(sound_file).read_bytes() + str(os.path.getmtime(renderer)).encode()
-                         + MEASURES_VERSION.encode()).hexdigest()[:20]
+                         + MEASURES_VERSION.encode() + str(seeds).encode()).hexdigest()[:20]
     cached = Path(cache) / f"{name}-{key}.npz" if cache else None
     if cached and cached.exists():
         data = np.load(cached, allow_pickle=False)
         return json.loads(str(data["measures"])), data["spectrogram"]
     hits, picture = [], None
     with tempfile.TemporaryDirectory() as work:
-        for seed in SEEDS:
+        for seed in seeds:
             out = Path(work) / f"{seed}.wav"
             notes = sum((["--note", f"36@{t}"] for t in hit_times()), [])
             render(renderer, out, ["--sound", f"C={sound_file}", "--set", "Output_Amplitude=0", "--seed", str(seed),
@@ -484,6 +484,8 @@ def main():
     parser.add_argument("--cache", help="folder that keeps measures between runs")
     parser.add_argument("--calibrate", action="store_true",
                         help="rewrite levels.json so every designed sound plays at the target loudness")
+    parser.add_argument("--seeds", type=int, nargs="+", default=list(SEEDS),
+                        help="render seeds of the sounds (to show that a result does not hang on them)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     options = parser.parse_args()
 
@@ -505,7 +507,7 @@ def main():
     with ProcessPoolExecutor(options.jobs) as pool:
         kit_jobs = [(renderer, f, seed) for f in kit_files for seed in KIT_SEEDS]
         kit_runs = pool.map(analyse_kit, kit_jobs)
-        results = list(pool.map(analyse_sound, [(renderer, str(f), options.cache) for f in sound_files]))
+        results = list(pool.map(analyse_sound, [(renderer, str(f), options.cache, tuple(options.seeds)) for f in sound_files]))
         kit_runs = list(kit_runs)
     sounds = [r[0] for r in results]
     pictures = {r[0]["name"]: r[1] for r in results}

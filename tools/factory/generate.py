@@ -130,31 +130,40 @@ def tracking(pitch_depth, factor):
 def design(name, kit_trim=0.0):
     """Real-unit sound values and probability companions for one factory sound; a kit part
     that has to sit quieter or louder in its kit than the sound does is trimmed by kit_trim dB."""
-    rng = random.Random(int(hashlib.sha256(name.encode()).hexdigest()[:12], 16))
-    u = rng.uniform
-    d = dict(Carrier_Freq=220, Modulator_Freq=220, FM_Depth=0, Oscillator_Feedback=0, Cutoff=18000,
-             Resonance=0, Filter_Mode=0, Filter_Mod_Depth=0, Amp_Env_Attack=1, Amp_Env_Release=200,
-             Amp_Env_Attack_Curve=1, Amp_Env_Release_Curve=3, Pitch_Env_Release=50, Pitch_Env_Release_Curve=3,
-             Pitch_Env_Loop=0, Pitch_Env_Depth=0, Level=-10, Velocity_Tracking=0, Drive=0)
-    prob = {b: 0.0 for b in PROB_BASES}
-    family = name.split("_")[0]
-    RECIPES[family](name, d, prob, rng, u)
-    if name in KIT_TRIMS:
-        trim(d, KIT_TRIMS[name])
+    d, prob = starting_values(), {b: 0.0 for b in PROB_BASES}
+    rng = seeded_generator(name)
+    RECIPES[name.split("_")[0]](name, d, prob, rng, rng.uniform)
+    if name in SOUND_TRIMS:
+        trim(d, SOUND_TRIMS[name])
     if kit_trim:
         trim_in_kit(d, kit_trim)
     d["Level"] = LEVELS.get(name, d["Level"])
     d["Velocity_Tracking"] = 1 if name in VELOCITY_TRACKING_SOUNDS else 0
+    keep_in_range(d)
+    return d, prob
+
+def starting_values():
+    """A plain sine through an open low-pass, which every recipe starts from."""
+    return dict(Carrier_Freq=220, Modulator_Freq=220, FM_Depth=0, Oscillator_Feedback=0, Cutoff=18000,
+                Resonance=0, Filter_Mode=0, Filter_Mod_Depth=0, Amp_Env_Attack=1, Amp_Env_Release=200,
+                Amp_Env_Attack_Curve=1, Amp_Env_Release_Curve=3, Pitch_Env_Release=50, Pitch_Env_Release_Curve=3,
+                Pitch_Env_Loop=0, Pitch_Env_Depth=0, Level=-10, Velocity_Tracking=0, Drive=0)
+
+def seeded_generator(name):
+    """The same draws for a name on every run and machine."""
+    return random.Random(int(hashlib.sha256(name.encode()).hexdigest()[:12], 16))
+
+def keep_in_range(d):
+    """Recipes scale frequencies freely; the stored values stay inside their parameters' ranges."""
     for key in ("Carrier_Freq", "Modulator_Freq"):
         d[key] = min(3000.0, max(20.0, d[key]))
     d["Pitch_Env_Release"] = min(250.0, max(1.0, d["Pitch_Env_Release"]))
     d["Cutoff"] = min(18000.0, max(40.0, d["Cutoff"]))
-    return d, prob
 
-# Kits fix their parts' levels; a sound that has to sit lower (or higher) in its kits than
-# its family does is made quieter (or louder) inside the voice by this many dB, found by
-# measuring the kits with the demo beat.
-KIT_TRIMS = {"HAT_Conformance": -12, "SYNTH_Bleep": -16, "FX_Sweep2": -6, "FX_Radial": -14,
+# Kits fix their parts' levels; a sound that has to sit lower (or higher) in all its kits
+# than its family does is made quieter (or louder) inside the voice by this many dB, found by
+# measuring the kits with the demo beat (kit_trims.json then trims single kit parts).
+SOUND_TRIMS = {"HAT_Conformance": -12, "SYNTH_Bleep": -16, "FX_Sweep2": -6, "FX_Radial": -14,
              "PERC_Physical": -16, "SYNTH_GlitchyViolin": -7, "FX_SurfinBird": -7, "HAT_Wonky": -3,
              "FX_64c": -9, "SYNTH_MusicBox": -9, "SYNTH_DrunkenStyle": -5, "SYNTH_Jingle": -14,
              "SYNTH_PseudoSequence": -3, "SYNTH_GlassBass": -2, "KICK_Cavern": -4,
@@ -184,6 +193,15 @@ def trim_in_kit(d, db):
     kept = max(1.0, drive_gain * 10 ** (db / 20)) if db < 0 else drive_gain
     d["Drive"] = (kept - 1) / 99
     rest = db - 20 * math.log10(kept / drive_gain)
+    if rest <= -5 and d["Filter_Mode"] == 0 and d["Filter_Mod_Depth"] > 0:
+        # Half low-pass, half high-pass is the same sound 6 dB down, but for a notch at the
+        # cutoff, which here rides above the carrier's sweep.
+        d["Filter_Mode"] = 3
+        rest += 6.02
+        if rest < 0:
+            # The cutoff no longer takes anything off; a shorter sound is a quieter one.
+            d["Amp_Env_Release"] *= 10 ** (rest / 20)
+            rest = 0
     if abs(rest) > 0.05:
         trim(d, rest)
 
