@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace gui_testing;
+using testing_helpers::allValues;
 using testing_helpers::getParameter;
 using testing_helpers::partParam;
 using testing_helpers::setParameter;
@@ -17,26 +18,16 @@ using torvanel::PresetsManager;
 
 namespace
 {
-struct BrowsingFixture : ::testing::Test
+struct BrowsingFixture : EditorFixture
 {
-    TorvanelAudioProcessor processor;
-    std::unique_ptr<TorvanelAudioProcessorEditor> editor;
     std::vector<juce::File> madeFiles;
 
-    BrowsingFixture() { open(); }
     ~BrowsingFixture() override
     {
         editor.reset();
         for (auto& f : madeFiles)
             f.deleteRecursively();
     }
-    void open()
-    {
-        editor.reset();
-        editor.reset (dynamic_cast<TorvanelAudioProcessorEditor*> (processor.createEditor()));
-    }
-    torvanel::MainComponent& main() { return editor->getMainComponent(); }
-    torvanel::SynthEngineComponent& page (int part) { return *main().soundEditor (part); }
     juce::String soundName (int part) { return processor.partSoundNames[part]; }
     const juce::StringArray& factorySounds() { return processor.soundLibrary.getNames(); }
     const juce::StringArray& factoryKits() { return processor.kitLibrary.getNames(); }
@@ -59,13 +50,6 @@ struct BrowsingFixture : ::testing::Test
         EXPECT_TRUE (PresetsManager::savePreset (state, file).wasOk());
         madeFiles.push_back (file);
         return file;
-    }
-    std::vector<float> values()
-    {
-        std::vector<float> v;
-        for (auto* parameter : processor.getParameters())
-            v.push_back (parameter->getValue());
-        return v;
     }
 };
 
@@ -159,9 +143,9 @@ TEST_F (BrowsingFixture, SoundMenuListsBothKindsAndLoadsTheChosenOne)
     madeFiles.push_back (renamed);
     EXPECT_EQ (subMenuTexts (p.createSoundMenu(), "USER"), juce::StringArray ("Alpha", "Beta"));
 
-    const auto before = values();
+    const auto before = allValues (processor);
     p.handleSoundMenuResult (0, firstUserId);
-    EXPECT_EQ (values(), before) << "dismissed";
+    EXPECT_EQ (allValues (processor), before) << "dismissed";
     p.handleSoundMenuResult (firstUserId, firstUserId);
     EXPECT_EQ (soundName (3), "Alpha");
     p.handleSoundMenuResult (1, firstUserId);
@@ -207,14 +191,14 @@ TEST_F (BrowsingFixture, SavedSoundReloadsToTheSameValues)
     ASSERT_TRUE (p.saveSoundAs (file).wasOk());
     EXPECT_TRUE (madeFiles.back().existsAsFile());
     EXPECT_EQ (soundName (5), "Saved.Snare");
-    const auto saved = values();
+    const auto saved = allValues (processor);
 
     p.loadSoundPreset (processor.soundLibrary.getElement (0));
     processor.partSoundNames.set (5, "Saved.Snare");
     p.previousPresetAction(); // the only user sound
     EXPECT_EQ (soundName (5), "Saved.Snare");
     const juce::StringArray untouched { "Trigger_Probability", "Velocity_Random_Amount", "Pan", "Solo", "Mute" };
-    const auto now = values();
+    const auto now = allValues (processor);
     for (size_t i = 0; i < saved.size(); ++i)
     {
         const auto id = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[(int) i])->getParameterID();
@@ -315,7 +299,7 @@ TEST_F (BrowsingFixture, SavedKitReloadsToTheSameValuesAndBecomesCurrent)
     juce::Random random (3);
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (random.nextFloat());
-    const auto saved = values();
+    const auto saved = allValues (processor);
     const auto file = PresetsManager::presetsFolder().getChildFile ("My.Session Kit");
     madeFiles.push_back (file.getSiblingFile ("My.Session Kit.tvp"));
     ASSERT_TRUE (main().saveKitAs (file).wasOk());
@@ -325,7 +309,7 @@ TEST_F (BrowsingFixture, SavedKitReloadsToTheSameValuesAndBecomesCurrent)
     main().loadFactoryPreset (processor.kitLibrary.getElement (0));
     const auto names = main().createPresetNamesArray();
     main().loadUserPreset (names, names.indexOf ("My.Session Kit"));
-    EXPECT_EQ (values(), saved);
+    EXPECT_EQ (allValues (processor), saved);
     EXPECT_EQ (processor.currentKitName, "My.Session Kit");
 }
 
@@ -496,9 +480,9 @@ TEST_F (BrowsingFixture, PasteCopiesAllFortyFourWithOneGestureEach)
 
 TEST_F (BrowsingFixture, PasteBeforeAnyCopyDoesNothing)
 {
-    const auto before = values();
+    const auto before = allValues (processor);
     main().pasteDataToPart (2);
-    EXPECT_EQ (values(), before);
+    EXPECT_EQ (allValues (processor), before);
 }
 
 // ---- MIDI learn

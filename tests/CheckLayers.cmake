@@ -1,8 +1,11 @@
-# Fails when a source file under SOURCE_DIR includes a header of a layer above its own.
+# Fails when a source file under SOURCE_DIR includes a header of a layer above its own, or
+# when the voice includes a JUCE module beyond the core and the audio basics.
 # The layers, lowest first; a file may include its own layer and those below it. The
 # editor's artwork (BinaryData.h) belongs to the GUI layer.
 #   cmake -DSOURCE_DIR=<repository>/src -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.22)
 set(layers pgrn voice presets engine gui editor)
+set(voice_juce_modules juce_core juce_audio_basics)
 
 function(layer_rank path out)
     if(path STREQUAL "BinaryData.h")
@@ -31,10 +34,19 @@ foreach(source IN LISTS sources)
             string(APPEND violations "  ${source} (${from}) includes ${included} (${to})\n")
         endif()
     endforeach()
+    if(source MATCHES "^voice/")
+        file(STRINGS "${SOURCE_DIR}/${source}" modules REGEX "^[ \t]*#[ \t]*include[ \t]*<juce_")
+        foreach(line IN LISTS modules)
+            string(REGEX REPLACE "^[^<]*<([^/>]+).*$" "\\1" module "${line}")
+            if(NOT module IN_LIST voice_juce_modules)
+                string(APPEND violations "  ${source} (voice) includes the JUCE module ${module}\n")
+            endif()
+        endforeach()
+    endif()
 endforeach()
 
 list(JOIN layers " <- " order)
 if(violations)
-    message(FATAL_ERROR "Includes pointing up the layers (${order}):\n${violations}")
+    message(FATAL_ERROR "Includes against the layer order (${order}):\n${violations}")
 endif()
 message(STATUS "Every include points down the layers (${order})")

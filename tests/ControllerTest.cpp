@@ -1,3 +1,4 @@
+#include "ProgramChangeFixture.h"
 #include "TestHelpers.h"
 
 #include "engine/ProgramChangeManager.h"
@@ -8,12 +9,6 @@ using torvanel::PresetsManager;
 
 namespace
 {
-void runBlock (TorvanelAudioProcessor& processor, juce::MidiBuffer midi, int blockSize = 64)
-{
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    processor.processBlock (buffer, midi);
-}
-
 void learn (TorvanelAudioProcessor& processor, int controller, const juce::String& parameterId)
 {
     runBlock (processor, controllers ({ { 1, controller, 0 } }));
@@ -109,43 +104,6 @@ TEST (Controllers, MapXmlAndFiles)
     file.deleteFile();
 }
 
-namespace
-{
-// Three kits in the MIDI folder, told apart by part C's cutoff and sound name.
-class ProgramChange : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        PresetsManager::presetsFolder().deleteRecursively();
-        PresetsManager::createPresetFolders();
-        writeKit ("1 Deep", 100.0f);
-        writeKit ("2 Dry", 200.0f);
-        writeKit ("10 Wide", 300.0f);
-    }
-
-    void TearDown() override { PresetsManager::presetsFolder().deleteRecursively(); }
-
-    static void writeKit (const juce::String& name, float cutoff)
-    {
-        TorvanelAudioProcessor maker;
-        setParameter (maker, "C_Cutoff", cutoff);
-        maker.parameters.state.setProperty ("C_Sound_Name", name + " sound", nullptr);
-        PresetsManager::savePreset (maker.parameters.copyState(),
-                                    PresetsManager::midiFolder().getChildFile (name + ".tvp"));
-    }
-
-    static juce::MidiBuffer programChanges (std::initializer_list<std::pair<int, int>> changes)
-    {
-        juce::MidiBuffer midi;
-        int position = 0;
-        for (auto [channel, program] : changes)
-            midi.addEvent (juce::MidiMessage::programChange (channel, program), position++);
-        return midi;
-    }
-};
-} // namespace
-
 TEST_F (ProgramChange, NaturalOrderOfTheMidiFolder)
 {
     const auto names = torvanel::ProgramChangeManager::scanMidiPresetsFolder();
@@ -188,11 +146,7 @@ TEST_F (ProgramChange, WithoutEditorTheBlockLoadsTheKit)
         const auto kitName = processor.currentKitName;
         const float cutoffBefore = getParameter (processor, "C_Cutoff");
         const auto soundBefore = processor.partSoundNames[0];
-        juce::MidiBuffer midi;
-        int position = 0;
-        for (auto [channel, program] : c.changes)
-            midi.addEvent (juce::MidiMessage::programChange (channel, program), position++);
-        runBlock (processor, midi);
+        runBlock (processor, programChanges (c.changes));
         // The block itself sets the parameters; the names follow on the message thread.
         EXPECT_NEAR (getParameter (processor, "C_Cutoff"), c.expectedCutoff < 0 ? cutoffBefore : c.expectedCutoff, 0.5f);
         processor.finishProgramChange();
@@ -236,33 +190,4 @@ TEST_F (ProgramChange, WithoutEditorTheKitsReadAtConstructionAreApplied)
     EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), "10 Wide sound");
     const auto cutoff = processor.parameters.copyState().getChildWithProperty ("id", "C_Cutoff");
     EXPECT_NEAR ((float) cutoff.getProperty ("value"), 300.0f, 0.5f);
-}
-
-TEST_F (ProgramChange, WithEditorTheTimerLoadsTheKit)
-{
-    TorvanelAudioProcessor processor;
-    processor.prepareToPlay (48000, 64);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    ASSERT_NE (processor.getActiveEditor(), nullptr);
-    const float cutoffBefore = getParameter (processor, "C_Cutoff");
-
-    runBlock (processor, programChanges ({ { 1, 0 }, { 1, 1 } }));
-    EXPECT_TRUE (processor.pendingProgramChange.load());
-    EXPECT_EQ (processor.pendingProgramNumber.load(), 1);
-    EXPECT_EQ (getParameter (processor, "C_Cutoff"), cutoffBefore);
-
-    EXPECT_TRUE (processor.handlePendingProgramChange());
-    EXPECT_FALSE (processor.pendingProgramChange.load());
-    EXPECT_NEAR (getParameter (processor, "C_Cutoff"), 200.0f, 0.5f);
-    EXPECT_EQ (processor.currentKitName, "2 Dry");
-    EXPECT_EQ (processor.parameters.state.getProperty ("Kit_Name").toString(), "2 Dry");
-    EXPECT_TRUE (processor.currentKitPath.endsWith ("2 Dry.tvp"));
-
-    runBlock (processor, programChanges ({ { 1, 9 } }));
-    EXPECT_FALSE (processor.handlePendingProgramChange());
-    EXPECT_FALSE (processor.pendingProgramChange.load());
-    EXPECT_EQ (processor.currentKitName, "2 Dry");
-
-    processor.editorBeingDeleted (editor.get());
-    editor.reset();
 }

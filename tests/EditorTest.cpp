@@ -18,22 +18,6 @@ using Rect = juce::Rectangle<int>;
 
 namespace
 {
-struct EditorFixture : ::testing::Test
-{
-    TorvanelAudioProcessor processor;
-    std::unique_ptr<TorvanelAudioProcessorEditor> editor;
-
-    EditorFixture() { open(); }
-    // Closes the window first, as a host does, then opens a new one.
-    void open()
-    {
-        editor.reset();
-        editor.reset (dynamic_cast<TorvanelAudioProcessorEditor*> (processor.createEditor()));
-    }
-    torvanel::MainComponent& main() { return editor->getMainComponent(); }
-    torvanel::SynthEngineComponent& page (int part) { return *main().soundEditor (part); }
-};
-
 // The first descendant of `parent` that satisfies `matches`.
 juce::Component* findComponent (juce::Component& parent, const std::function<bool (juce::Component&)>& matches)
 {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "editor/PluginEditor.h"
+#include "engine/PluginProcessor.h"
+#include "gui/SynthEngineComponent.h"
+
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <memory>
 
 namespace gui_testing
 {
@@ -61,6 +67,23 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
     int begins = 0, changes = 0;
     void parameterValueChanged (int, float) override { ++changes; }
     void parameterGestureChanged (int, bool starting) override { begins += starting ? 1 : 0; }
+};
+
+// An instrument with its editor open.
+struct EditorFixture : ::testing::Test
+{
+    TorvanelAudioProcessor processor;
+    std::unique_ptr<TorvanelAudioProcessorEditor> editor;
+
+    EditorFixture() { open(); }
+    // Closes the window first, as a host does, then opens a new one.
+    void open()
+    {
+        editor.reset();
+        editor.reset (dynamic_cast<TorvanelAudioProcessorEditor*> (processor.createEditor()));
+    }
+    torvanel::MainComponent& main() { return editor->getMainComponent(); }
+    torvanel::SynthEngineComponent& page (int part) { return *main().soundEditor (part); }
 };
 
 // Lets queued messages (change messages, async calls) run.

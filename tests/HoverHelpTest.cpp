@@ -17,15 +17,7 @@ using torvanel::SoundNameLabel;
 
 namespace
 {
-struct HoverFixture : ::testing::Test
-{
-    TorvanelAudioProcessor processor;
-    std::unique_ptr<TorvanelAudioProcessorEditor> editor {
-        dynamic_cast<TorvanelAudioProcessorEditor*> (processor.createEditor())
-    };
-    torvanel::MainComponent& main() { return editor->getMainComponent(); }
-    torvanel::SynthEngineComponent& page (int part) { return *main().soundEditor (part); }
-};
+using HoverFixture = EditorFixture;
 
 // Whether the tooltip window is up and draws exactly `text`, as the editor's look draws it.
 bool showsTip (juce::TooltipWindow& window, const juce::String& text)

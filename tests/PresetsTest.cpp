@@ -17,14 +17,6 @@ protected:
     void TearDown() override { PresetsManager::presetsFolder().deleteRecursively(); }
 };
 
-std::vector<float> allValues (TorvanelAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
-
 void randomizeAll (TorvanelAudioProcessor& processor, int seed)
 {
     juce::Random random (seed);

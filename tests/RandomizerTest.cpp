@@ -4,14 +4,6 @@ using namespace testing_helpers;
 
 namespace
 {
-std::vector<float> allValues (TorvanelAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
-
 // Counts gestures and value changes the host would see.
 struct HostListener : juce::AudioProcessorListener
 {

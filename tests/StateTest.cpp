@@ -39,14 +39,6 @@ void loadKitText (TorvanelAudioProcessor& processor, const juce::String& text)
     ASSERT_TRUE (torvanel::PresetsManager::loadPreset (file, processor.parameters).wasOk());
     file.deleteFile();
 }
-
-std::vector<float> allValues (TorvanelAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
 } // namespace
 
 TEST (PluginState, RoundTripIntoAFreshInstance)

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testing_helpers
 {
@@ -61,6 +63,22 @@ inline void makeAllPartsPlainSines (TorvanelAudioProcessor& processor, float lev
     }
 }
 
+// Every parameter's normalised value, in the processor's order.
+inline std::vector<float> allValues (TorvanelAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+// Processes one block of `blockSize` samples with the given MIDI.
+inline void runBlock (TorvanelAudioProcessor& processor, juce::MidiBuffer midi, int blockSize = 64)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    processor.processBlock (buffer, midi);
+}
+
 // Renders blocks through the processor with optional MIDI in the first block.
 struct Renderer
 {
@@ -101,6 +119,16 @@ inline juce::MidiBuffer controllers (std::initializer_list<std::tuple<int, int, 
     int position = 0;
     for (auto [channel, controller, value] : events)
         midi.addEvent (juce::MidiMessage::controllerEvent (channel, controller, value), position++);
+    return midi;
+}
+
+// Program changes (channel, program), one per sample position.
+inline juce::MidiBuffer programChanges (const std::vector<std::pair<int, int>>& changes)
+{
+    juce::MidiBuffer midi;
+    int position = 0;
+    for (auto [channel, program] : changes)
+        midi.addEvent (juce::MidiMessage::programChange (channel, program), position++);
     return midi;
 }
 

@@ -1,7 +1,10 @@
 // Test entry point: points HOME at a fresh temporary folder before anything reads it (and
 // drops XDG_CONFIG_HOME), so no test ever touches the real user's presets or settings, and
-// starts JUCE headless (on Xvfb when a display is set).
-#include "XServerAtoms.h"
+// starts JUCE headless. The editor tests' entry point also prepares the X server (Xvfb)
+// for their windows; the engine's tests run with no display.
+#if TORVANEL_TESTS_OPEN_WINDOWS
+ #include "XServerAtoms.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -19,7 +22,9 @@ int main (int argc, char** argv)
     unsetenv ("XDG_CONFIG_HOME"); // the settings file would follow it out of the temporary home
 
     ::testing::InitGoogleTest (&argc, argv);
+#if TORVANEL_TESTS_OPEN_WINDOWS
     createWindowManagerAtoms();
+#endif
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
 

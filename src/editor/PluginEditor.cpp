@@ -66,8 +66,3 @@ void TorvanelAudioProcessorEditor::resized()
         processor.settings->saveIfNeeded();
     }
 }
-
-juce::AudioProcessorEditor* torvanel::createEditorWindow (TorvanelAudioProcessor& processor)
-{
-    return new TorvanelAudioProcessorEditor (processor);
-}

@@ -226,8 +226,11 @@ bool TorvanelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 juce::AudioProcessorEditor* TorvanelAudioProcessor::createEditor()
 {
     auto* editor = torvanel::createEditorWindow (*this);
-    editor->addComponentListener (&editorPresence);
-    editorPresence.exists = true;
+    if (editor != nullptr)
+    {
+        editor->addComponentListener (&editorPresence);
+        editorPresence.exists = true;
+    }
     return editor;
 }
 

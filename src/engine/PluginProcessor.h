@@ -23,8 +23,9 @@ class TorvanelAudioProcessor;
 
 namespace torvanel
 {
-// The editor window of a processor. The editor layer defines it, so that the engine below
-// never includes the editor; the processor's createEditor() calls it.
+// The editor window of a processor, or none. Each program links one definition: with a
+// display editor/EditorWindow.cpp, without one engine/NoEditorWindow.cpp; so the engine
+// never includes the editor. The processor's createEditor() calls it.
 juce::AudioProcessorEditor* createEditorWindow (TorvanelAudioProcessor& processor);
 } // namespace torvanel
 
