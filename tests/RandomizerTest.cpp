@@ -27,22 +27,29 @@ TEST (Randomizer, ListsHoldTheSpecifiedIdentifiers)
 
 TEST (Randomizer, FullRangeChangesExactlyTheListedParameters)
 {
+    // A switch keeps its value on half of the draws, so a single draw cannot show that every
+    // listed parameter moves: over twenty draws each one must have moved at least once, and
+    // no other parameter ever.
+    const int draws = 20;
     for (int list : { 4, 12 })
     {
         TorvanelAudioProcessor processor;
-        const auto before = allValues (processor);
-        processor.randomizer.randomizeParameters (list);
-        const auto after = allValues (processor);
+        const auto start = allValues (processor);
         const auto& ids = processor.randomizer.getList (list);
-        int changed = 0;
-        for (size_t i = 0; i < before.size(); ++i)
+        std::vector<bool> moved (start.size(), false);
+        for (int draw = 0; draw < draws; ++draw)
+        {
+            const auto before = allValues (processor);
+            processor.randomizer.randomizeParameters (list);
+            const auto after = allValues (processor);
+            for (size_t i = 0; i < before.size(); ++i)
+                moved[i] = moved[i] || after[i] != before[i];
+        }
+        for (size_t i = 0; i < start.size(); ++i)
         {
             auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[(int) i]);
-            if (! ids.contains (parameter->getParameterID()))
-                EXPECT_EQ (after[i], before[i]) << parameter->getParameterID();
-            changed += after[i] != before[i] ? 1 : 0;
+            EXPECT_EQ (moved[i], ids.contains (parameter->getParameterID())) << parameter->getParameterID();
         }
-        EXPECT_GE (changed, ids.size() - 3);
     }
 }
 
