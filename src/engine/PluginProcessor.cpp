@@ -113,9 +113,6 @@ TorvanelAudioProcessor::TorvanelAudioProcessor()
 
 TorvanelAudioProcessor::~TorvanelAudioProcessor()
 {
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            parameters.removeParameterListener (ranged->getParameterID(), &parameterChanges);
     if (settings != nullptr)
         settings->saveIfNeeded();
 }

@@ -107,6 +107,22 @@ public:
     ParameterRanges parameterRanges;
     std::array<PartParameterHandles, numParts> partParameters {};
     juce::UndoManager undoManager;
+
+private:
+    // Raised by every change of a parameter's value (on whichever thread makes it), so that
+    // a block takes the snapshot only when something in it can have changed. It starts
+    // raised: the first block always takes one.
+    struct ParameterChangeFlag : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override { raised.store (true); }
+        std::atomic<bool> raised { true };
+    };
+    // Declared before the store so that it outlives it: the store's listener lists must not
+    // be changed once several threads may be setting values (they are not locked), so the
+    // flag stays registered until the store is gone.
+    ParameterChangeFlag parameterChanges;
+
+public:
     juce::AudioProcessorValueTreeState parameters;
     juce::String currentKitName;
     juce::String currentKitPath;
@@ -178,15 +194,6 @@ private:
 
     std::array<PartVoiceSettings, numParts> partSettingsSnapshot {};
 
-    // Raised by every change of a parameter's value (on whichever thread makes it), so that
-    // a block takes the snapshot only when something in it can have changed. It starts
-    // raised: the first block always takes one.
-    struct ParameterChangeFlag : juce::AudioProcessorValueTreeState::Listener
-    {
-        void parameterChanged (const juce::String&, float) override { raised.store (true); }
-        std::atomic<bool> raised { true };
-    };
-    ParameterChangeFlag parameterChanges;
     void watchParameterChanges();
     std::array<LevelGain, numParts> partLevelGains {};
     LevelGain outputLevelGain;
