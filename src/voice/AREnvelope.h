@@ -23,17 +23,18 @@ public:
         double releaseCurve = 1.2;
     };
 
-    // Four envelopes side by side: the one home of the envelope's step.
+    // Envelopes of lane kind L side by side: the one home of the envelope's step.
+    template <class L>
     struct Lanes
     {
-        lanes::Int attackRunning, releaseRunning, finished, counter;
-        lanes::Float attackLength, releaseLength;
-        lanes::Double attackCurve, releaseCurve;
+        typename L::Int attackRunning, releaseRunning, finished, counter;
+        typename L::Float attackLength, releaseLength;
+        typename L::Double attackCurve, releaseCurve;
 
         void set (int lane, const State& s) noexcept;
         void get (int lane, State& s) const noexcept;
         // Moves every envelope on by one sample; its value is the curve the result asks for.
-        EnvelopeCurveLanes advance() noexcept;
+        EnvelopeCurveLanes<L> advance() noexcept;
     };
 
     void setSampleRate (double newSampleRate) noexcept { sampleRate = newSampleRate; }
@@ -43,7 +44,7 @@ public:
     void setReleaseCurve (float exponent) noexcept;
 
     void start() noexcept;
-    // One envelope alone (the voices step theirs side by side, through Lanes).
+    // The envelope's next value, through the one-lane step.
     float getNextValue() noexcept;
     bool isFinished() const noexcept { return state.finished; }
 
@@ -57,26 +58,64 @@ private:
     State state;
 };
 
-inline EnvelopeCurveLanes AREnvelope::Lanes::advance() noexcept
+template <class L>
+inline EnvelopeCurveLanes<L> AREnvelope::Lanes<L>::advance() noexcept
 {
     using namespace lanes;
-    const Int attackEnds = attackRunning & ((toFloat (counter) > attackLength) | (attackLength == 0.0f));
+    using Int = typename L::Int;
+    const Int attackEnds = attackRunning & (greater (toFloat (counter), attackLength) | equal (attackLength, 0.0f));
     const Int attackGoes = attackRunning & ~attackEnds;
     // The release's first value is returned on the sample on which the attack ends.
     attackRunning = attackGoes;
     releaseRunning |= attackEnds;
     const Int count = select (attackEnds, Int {}, counter);
-    const Float countF = toFloat (count);
+    const auto countF = toFloat (count);
 
-    const Int releaseEnds = releaseRunning & ((countF > releaseLength) | (releaseLength == 0.0f));
+    const Int releaseEnds = releaseRunning & (greater (countF, releaseLength) | equal (releaseLength, 0.0f));
     const Int releaseGoes = releaseRunning & ~releaseEnds;
     releaseRunning = releaseGoes;
     finished |= releaseEnds;
 
     const Int wanted = attackGoes | releaseGoes;
-    const Double attackX = toDouble (count) / toDouble (attackLength);
-    const Double releaseX = toDouble (clamp (1.0f - countF / releaseLength, 0.0f, 1.0f));
+    const auto attackX = toDouble (count) / toDouble (attackLength);
+    const auto releaseX = toDouble (clamp (1.0f - countF / releaseLength, 0.0f, 1.0f));
     counter = select (releaseEnds, Int {}, count - wanted); // a wanted lane counts on
-    return { wanted, select (widen (attackGoes), attackX, releaseX),
-             select (widen (attackGoes), attackCurve, releaseCurve), Double {} };
+    return { wanted, select (widen (attackGoes), attackX, releaseX), select (widen (attackGoes), attackCurve, releaseCurve),
+             typename L::Double {} };
+}
+
+template <class L>
+inline void AREnvelope::Lanes<L>::set (int lane, const State& s) noexcept
+{
+    lanes::put (attackRunning, lane, lanes::maskOf (s.attackRunning));
+    lanes::put (releaseRunning, lane, lanes::maskOf (s.releaseRunning));
+    lanes::put (finished, lane, lanes::maskOf (s.finished));
+    lanes::put (counter, lane, s.counter);
+    lanes::put (attackLength, lane, s.attackLength);
+    lanes::put (releaseLength, lane, s.releaseLength);
+    lanes::put (attackCurve, lane, s.attackCurve);
+    lanes::put (releaseCurve, lane, s.releaseCurve);
+}
+
+template <class L>
+inline void AREnvelope::Lanes<L>::get (int lane, State& s) const noexcept
+{
+    s.attackRunning = lanes::get (attackRunning, lane) != 0;
+    s.releaseRunning = lanes::get (releaseRunning, lane) != 0;
+    s.finished = lanes::get (finished, lane) != 0;
+    s.counter = lanes::get (counter, lane);
+    s.attackLength = lanes::get (attackLength, lane);
+    s.releaseLength = lanes::get (releaseLength, lane);
+    s.attackCurve = lanes::get (attackCurve, lane);
+    s.releaseCurve = lanes::get (releaseCurve, lane);
+}
+
+inline float AREnvelope::getNextValue() noexcept
+{
+    Lanes<lanes::One> lane {};
+    lane.set (0, state);
+    auto curve = lane.advance();
+    curve.evaluate (1u);
+    lane.get (0, state);
+    return curve.values();
 }

@@ -11,26 +11,28 @@ inline double applyEnvelopeCurve (double x, double exponent) noexcept
     return exponent == 1.0 ? x : std::pow (x, exponent);
 }
 
-// The curve values four envelopes need on one sample. The envelopes' lane step fills in
-// which lanes want one and its base and exponent; the caller evaluates them (the library's
-// power has no lane form) next to its other library calls of the sample.
+// The curve values the envelopes of lane kind L need on one sample. The envelopes' lane step
+// fills in which lanes want one and its base and exponent; the caller evaluates them (the
+// library's power has no lane form) next to its other library calls of the sample.
+template <class L>
 struct EnvelopeCurveLanes
 {
-    lanes::Int wanted;
-    lanes::Double base, exponent, result;
+    typename L::Int wanted;
+    typename L::Double base, exponent, result;
 
     // Evaluates the lanes whose bit is set in `lanesToEvaluate` (bit k for lane k) and want a
-    // value. The results are gathered in registers and stored at once, so that the next
-    // stage's vector loads find them in one store.
+    // value; the others get 0.
     void evaluate (unsigned lanesToEvaluate) noexcept
     {
-        const auto at = [&] (int k)
-        {
-            return (lanesToEvaluate >> k & 1u) != 0 && wanted[k] != 0 ? applyEnvelopeCurve (base[k], exponent[k]) : 0.0;
-        };
-        result = lanes::Double { at (0), at (1), at (2), at (3) };
+        result = lanes::gather<typename L::Double> ([&] (int k) {
+            const bool due = (lanesToEvaluate >> k & 1u) != 0 && lanes::get (wanted, k) != 0;
+            return due ? applyEnvelopeCurve (lanes::get (base, k), lanes::get (exponent, k)) : 0.0;
+        });
     }
 
     // Each lane's value, rounded to single precision; 0 where none was wanted.
-    lanes::Float values() const noexcept { return lanes::select (wanted, lanes::toFloat (result), lanes::Float {}); }
+    typename L::Float values() const noexcept
+    {
+        return lanes::select (wanted, lanes::toFloat (result), typename L::Float {});
+    }
 };

@@ -38,35 +38,36 @@ struct LinearRamp
         step = (target - current) / static_cast<float> (countdown);
     }
 
-    // Four ramps side by side.
+    // Ramps of lane kind L side by side.
+    template <class L>
     struct Lanes
     {
-        lanes::Float current, target, step;
-        lanes::Int countdown;
+        typename L::Float current, target, step;
+        typename L::Int countdown;
 
         void set (int lane, const LinearRamp& r) noexcept
         {
-            current[lane] = r.current;
-            target[lane] = r.target;
-            step[lane] = r.step;
-            countdown[lane] = r.countdown;
+            lanes::put (current, lane, r.current);
+            lanes::put (target, lane, r.target);
+            lanes::put (step, lane, r.step);
+            lanes::put (countdown, lane, r.countdown);
         }
         void get (int lane, LinearRamp& r) const noexcept
         {
-            r.current = current[lane];
-            r.target = target[lane];
-            r.step = step[lane];
-            r.countdown = countdown[lane];
+            r.current = lanes::get (current, lane);
+            r.target = lanes::get (target, lane);
+            r.step = lanes::get (step, lane);
+            r.countdown = lanes::get (countdown, lane);
         }
 
         // The next value of each ramp: its target once at rest; else one step on, and
         // exactly the target on the last step.
-        lanes::Float next() noexcept
+        typename L::Float next() noexcept
         {
             using namespace lanes;
-            const Int moving = countdown > 0;
+            const auto moving = greater (countdown, 0);
             countdown += moving; // -1 where moving
-            const Float stepped = select (countdown > 0, current + step, target);
+            const auto stepped = select (greater (countdown, 0), current + step, target);
             current = select (moving, stepped, current);
             return select (moving, current, target);
         }

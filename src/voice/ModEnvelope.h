@@ -20,17 +20,18 @@ public:
         double curve = 1.2;
     };
 
-    // Four envelopes side by side: the one home of the envelope's step.
+    // Envelopes of lane kind L side by side: the one home of the envelope's step.
+    template <class L>
     struct Lanes
     {
-        lanes::Int running, finished, loop, counter;
-        lanes::Float length;
-        lanes::Double curve;
+        typename L::Int running, finished, loop, counter;
+        typename L::Float length;
+        typename L::Double curve;
 
         void set (int lane, const State& s) noexcept;
         void get (int lane, State& s) const noexcept;
         // Moves every envelope on by one sample; its value is the curve the result asks for.
-        EnvelopeCurveLanes advance() noexcept;
+        EnvelopeCurveLanes<L> advance() noexcept;
     };
 
     void setSampleRate (double newSampleRate) noexcept { sampleRate = newSampleRate; }
@@ -39,7 +40,7 @@ public:
     void setLoop (bool shouldLoop) noexcept { state.loop = shouldLoop; }
 
     void start() noexcept;
-    // One envelope alone (the voices step theirs side by side, through Lanes).
+    // The envelope's next value, through the one-lane step.
     float getNextValue() noexcept;
     bool isFinished() const noexcept { return state.finished; }
 
@@ -52,16 +53,49 @@ private:
     State state;
 };
 
-inline EnvelopeCurveLanes ModEnvelope::Lanes::advance() noexcept
+template <class L>
+inline EnvelopeCurveLanes<L> ModEnvelope::Lanes<L>::advance() noexcept
 {
     using namespace lanes;
-    const Float countF = toFloat (counter);
-    const Int ends = running & ((countF > length) | (length == 0.0f));
+    using Int = typename L::Int;
+    const auto countF = toFloat (counter);
+    const Int ends = running & (greater (countF, length) | equal (length, 0.0f));
     const Int goes = running & ~ends;
     // A looping decay restarts on the next sample; this one is 0.
     running = select (ends, loop, running);
     finished = select (ends, ~loop, finished);
-
     counter = select (ends, Int {}, counter - goes); // a wanted lane counts on
-    return { goes, toDouble (clamp (1.0f - countF / length, 0.0f, 1.0f)), curve, Double {} };
+    return { goes, toDouble (clamp (1.0f - countF / length, 0.0f, 1.0f)), curve, typename L::Double {} };
+}
+
+template <class L>
+inline void ModEnvelope::Lanes<L>::set (int lane, const State& s) noexcept
+{
+    lanes::put (running, lane, lanes::maskOf (s.running));
+    lanes::put (finished, lane, lanes::maskOf (s.finished));
+    lanes::put (loop, lane, lanes::maskOf (s.loop));
+    lanes::put (counter, lane, s.counter);
+    lanes::put (length, lane, s.length);
+    lanes::put (curve, lane, s.curve);
+}
+
+template <class L>
+inline void ModEnvelope::Lanes<L>::get (int lane, State& s) const noexcept
+{
+    s.running = lanes::get (running, lane) != 0;
+    s.finished = lanes::get (finished, lane) != 0;
+    s.loop = lanes::get (loop, lane) != 0;
+    s.counter = lanes::get (counter, lane);
+    s.length = lanes::get (length, lane);
+    s.curve = lanes::get (curve, lane);
+}
+
+inline float ModEnvelope::getNextValue() noexcept
+{
+    Lanes<lanes::One> lane {};
+    lane.set (0, state);
+    auto curve = lane.advance();
+    curve.evaluate (1u);
+    lane.get (0, state);
+    return curve.values();
 }

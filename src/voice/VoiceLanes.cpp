@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace VoiceLanes
 {
@@ -14,13 +15,17 @@ using namespace lanes;
 using Voice = TorvanelSynthVoice;
 namespace svf = StateVariableFilter;
 
-constexpr int maxGroups = maxVoices / width;
 constexpr double twoPi = Voice::twoPi;
 
-// Four voices: their block's values, their running state and what passes between the
-// stages of a sample.
+// The voices of one register (lane kind L): their block's values, their running state and
+// what passes between the stages of a sample.
+template <class L>
 struct Group
 {
+    using Float = typename L::Float;
+    using Double = typename L::Double;
+    using Int = typename L::Int;
+
     Float fc, fm, pitchSweep, deviation, feedbackGain, modDepthSquared, cutoffLimit, sampleTimeF;
     Float velocity, velocityFactor;
     Double sampleTime;
@@ -32,12 +37,12 @@ struct Group
     // are the same numbers, computed again only when one of them has changed.
     svf::CoefficientsOf<Float> k;
     Float kCutoff, kResonance;
-    AREnvelope::Lanes amp;
-    ModEnvelope::Lanes pitch;
-    LinearRamp::Lanes cutoff, resonance, drive;
+    AREnvelope::Lanes<L> amp;
+    ModEnvelope::Lanes<L> pitch;
+    LinearRamp::Lanes<L> cutoff, resonance, drive;
 
     Double sinModulator, sinCarrier;
-    EnvelopeCurveLanes ampCurve, pitchCurve;
+    EnvelopeCurveLanes<L> ampCurve, pitchCurve;
     Float a, f, r, d, hp;
     Int newCoefficients;
 };
@@ -57,35 +62,41 @@ void store (float* p, T v) noexcept
 }
 
 // Both tanh of a sample (the filter's band-pass, the drive) go through here, once for all
-// lanes, so that a tanh computing many lanes at once can take over in one place. Four
-// results are gathered in a register and stored together: the next stage loads them as one
-// vector, which a processor can only take straight from a store of the same width.
+// lanes, so that a tanh computing many lanes at once can take over in one place.
+template <class L>
 void tanhOfEach (const float* in, float* out, int count) noexcept
 {
-    for (int l = 0; l < count; l += width)
+    for (int l = 0; l < count; l += L::width)
     {
-        const auto at = [&] (int k) { return l + k < count ? std::tanh (in[l + k]) : 0.0f; };
-        const Float results { at (0), at (1), at (2), at (3) };
-        std::memcpy (out + l, &results, sizeof results);
+        const auto results = gather<typename L::Float> ([&] (int k) { return l + k < count ? std::tanh (in[l + k]) : 0.0f; });
+        store (out + l, results);
     }
 }
 
 // The output of each lane's filter mode; a mode outside 0 to 3 is silent.
+template <class Float, class Int>
 Float outputOfMode (const svf::OutputsOf<Float>& o, Int mode) noexcept
 {
-    const Float notchOrSilence = select (mode == (int) svf::notch, svf::notchOf (o), Float {});
-    return select (mode == (int) svf::lowPass, o.lowPass,
-                   select (mode == (int) svf::highPass, o.highPass,
-                           select (mode == (int) svf::bandPass, o.bandPass, notchOrSilence)));
+    const auto is = [mode] (svf::Mode m) { return equal (mode, static_cast<int32_t> (m)); };
+    const Float notchOrSilence = select (is (svf::notch), svf::notchOf (o), Float {});
+    return select (is (svf::lowPass), o.lowPass,
+                   select (is (svf::highPass), o.highPass, select (is (svf::bandPass), o.bandPass, notchOrSilence)));
 }
 
+template <class L>
 class Renderer
 {
 public:
+    using Float = typename L::Float;
+    using Double = typename L::Double;
+    using Int = typename L::Int;
+    static constexpr int width = L::width;
+    static constexpr int maxGroups = maxVoices / width;
+
     Renderer (StartedVoice* startedVoices, int numVoices) noexcept
         : voices (startedVoices), count (numVoices), groupCount ((numVoices + width - 1) / width)
     {
-        std::memset (static_cast<void*> (groups), 0, sizeof (Group) * (size_t) groupCount);
+        std::memset (static_cast<void*> (groups), 0, sizeof (Group<L>) * (size_t) groupCount);
         std::memset (tanhOut, 0, sizeof tanhOut);
         for (int l = 0; l < count; ++l)
         {
@@ -111,7 +122,7 @@ public:
     }
 
 private:
-    Group& groupOf (int lane) noexcept { return groups[lane / width]; }
+    Group<L>& groupOf (int lane) noexcept { return groups[lane / width]; }
     bool isSounding (int lane) const noexcept { return (sounding[lane / width] >> (lane % width) & 1u) != 0; }
 
     void renderSample() noexcept
@@ -129,29 +140,30 @@ private:
             updateCoefficients (groups[g], sounding[g]);
         for (int g = 0; g < groupCount; ++g)
             filterFirstHalf (groups[g], tanhIn + g * width);
-        tanhOfEach (tanhIn, tanhOut, count);
+        tanhOfEach<L> (tanhIn, tanhOut, count);
         for (int g = 0; g < groupCount; ++g)
             filterSecondHalf (groups[g], tanhOut + g * width, tanhIn + g * width);
-        tanhOfEach (tanhIn, tanhOut, count);
+        tanhOfEach<L> (tanhIn, tanhOut, count);
         for (int g = 0; g < groupCount; ++g)
             finishSample (groups[g], tanhOut + g * width, samples + g * width);
     }
 
     // The sounding lanes' library calls of the sample, independent of each other, so that
-    // the processor can overlap them. Each result vector is gathered in registers and
-    // stored at once (see tanhOfEach).
-    static void callLibrary (Group& g, unsigned lanes) noexcept
+    // the processor can overlap them.
+    static void callLibrary (Group<L>& g, unsigned lanes) noexcept
     {
-        const auto sine = [lanes] (const Double& phase, int k) { return (lanes >> k & 1u) != 0 ? std::sin (phase[k]) : 0.0; };
-        g.sinModulator = Double { sine (g.modulator, 0), sine (g.modulator, 1), sine (g.modulator, 2), sine (g.modulator, 3) };
-        g.sinCarrier = Double { sine (g.carrier, 0), sine (g.carrier, 1), sine (g.carrier, 2), sine (g.carrier, 3) };
+        const auto sine = [lanes] (const Double& phase) {
+            return gather<Double> ([&] (int k) { return (lanes >> k & 1u) != 0 ? std::sin (get (phase, k)) : 0.0; });
+        };
+        g.sinModulator = sine (g.modulator);
+        g.sinCarrier = sine (g.carrier);
         g.pitchCurve.evaluate (lanes);
         g.ampCurve.evaluate (lanes);
     }
 
     // The pitch envelope moves the carrier, the amplitude envelope the level, and either of
     // them the cutoff.
-    static void modulate (Group& g) noexcept
+    static void modulate (Group<L>& g) noexcept
     {
         const Float m = select (g.pitch.finished, Float {}, clamp (g.pitchCurve.values(), 0.0f, 1.0f));
         const Double fi = toDouble (g.fc) + toDouble (g.pitchSweep) * toDouble (m);
@@ -166,56 +178,53 @@ private:
         g.r = g.resonance.next();
         g.d = g.drive.next();
         const Float source = select (g.cutoffFollowsPitch, m, g.a);
-        g.f = clamp (c + (Voice::maxCutoff - c) * g.modDepthSquared * source, Float {} + Voice::minCutoff,
-                     g.cutoffLimit);
-        g.newCoefficients = ~((g.f == g.kCutoff) & (g.r == g.kResonance));
+        g.f = clampEach (c + (Voice::maxCutoff - c) * g.modDepthSquared * source, splat<Float> (Voice::minCutoff),
+                         g.cutoffLimit);
+        g.newCoefficients = ~(equal (g.f, g.kCutoff) & equal (g.r, g.kResonance));
         g.kCutoff = select (g.newCoefficients, g.f, g.kCutoff);
         g.kResonance = select (g.newCoefficients, g.r, g.kResonance);
     }
 
-    // Gathered in registers and stored at once, like the library's other results.
-    static void updateCoefficients (Group& g, unsigned lanes) noexcept
+    static void updateCoefficients (Group<L>& g, unsigned lanes) noexcept
     {
         const unsigned due = lanes & bits (g.newCoefficients);
         if (due == 0)
             return;
-        const auto at = [&] (int k) -> svf::Coefficients
-        {
-            if ((due >> k & 1u) != 0)
-                return svf::coefficientsFor (g.f[k], g.r[k], g.sampleTimeF[k]);
-            return { g.k.g[k], g.k.h[k], g.k.damping[k] };
-        };
-        const svf::Coefficients c[width] { at (0), at (1), at (2), at (3) };
-        g.k.g = Float { c[0].g, c[1].g, c[2].g, c[3].g };
-        g.k.h = Float { c[0].h, c[1].h, c[2].h, c[3].h };
-        g.k.damping = Float { c[0].damping, c[1].damping, c[2].damping, c[3].damping };
+        svf::Coefficients c[width];
+        for (int k = 0; k < width; ++k)
+            c[k] = (due >> k & 1u) != 0 ? svf::coefficientsFor (get (g.f, k), get (g.r, k), get (g.sampleTimeF, k))
+                                        : svf::Coefficients { get (g.k.g, k), get (g.k.h, k), get (g.k.damping, k) };
+        g.k.g = gather<Float> ([&] (int k) { return c[k].g; });
+        g.k.h = gather<Float> ([&] (int k) { return c[k].h; });
+        g.k.damping = gather<Float> ([&] (int k) { return c[k].damping; });
     }
 
-    static void filterFirstHalf (Group& g, float* bandPassArguments) noexcept
+    static void filterFirstHalf (Group<L>& g, float* bandPassArguments) noexcept
     {
         g.hp = svf::highPassOf (toFloat (g.sinCarrier), g.k, g.s1, g.s2);
         store (bandPassArguments, svf::bandPassArgument (g.hp, g.k, g.s1));
     }
 
-    static void filterSecondHalf (Group& g, const float* bandPass, float* driveArguments) noexcept
+    static void filterSecondHalf (Group<L>& g, const float* bandPass, float* driveArguments) noexcept
     {
         const auto outputs = svf::finishStep (g.hp, load<Float> (bandPass), g.k, g.s1, g.s2);
         store (driveArguments, g.a * outputOfMode (outputs, g.filterMode) * g.d);
     }
 
-    static void finishSample (Group& g, const float* driven, float* out) noexcept
+    static void finishSample (Group<L>& g, const float* driven, float* out) noexcept
     {
         // A filter driven past its limits must not poison the mix: start it afresh.
-        const Int bad = ~isFinite (load<Float> (driven));
+        const Float sample = load<Float> (driven);
+        const Int bad = ~isFinite (sample);
         g.s1 = select (bad, Float {}, g.s1);
         g.s2 = select (bad, Float {}, g.s2);
         g.feedback = select (widen (bad), Double {}, g.feedback);
-        store (out, select (bad, Float {}, load<Float> (driven)));
+        store (out, select (bad, Float {}, sample));
 
         g.carrier += g.carrierStep;
         g.modulator += g.modulatorStep;
-        g.carrier = select (greaterThan (g.carrier, twoPi), g.carrier - twoPi, g.carrier);
-        g.modulator = select (greaterThan (g.modulator, twoPi), g.modulator - twoPi, g.modulator);
+        g.carrier = select (greater (g.carrier, twoPi), g.carrier - twoPi, g.carrier);
+        g.modulator = select (greater (g.modulator, twoPi), g.modulator - twoPi, g.modulator);
     }
 
     // In the voices' order: several voices of one part add into the same channel.
@@ -229,10 +238,12 @@ private:
     void stopEndedVoices() noexcept
     {
         for (int g = 0; g < groupCount; ++g)
-            if (sounding[g] != 0 && lanes::any (groups[g].amp.finished))
-                for (int k = 0; k < width; ++k)
-                    if ((sounding[g] >> k & 1u) != 0 && groups[g].amp.finished[k] != 0)
-                        stop (g * width + k);
+        {
+            const unsigned ended = sounding[g] & bits (groups[g].amp.finished);
+            for (int k = 0; k < width; ++k)
+                if ((ended >> k & 1u) != 0)
+                    stop (g * width + k);
+        }
     }
 
     // The voice gets its state back and frees itself; its lane computes silence from now on
@@ -253,35 +264,37 @@ private:
 
     void setLane (int lane, const Voice::BlockRun& run) noexcept
     {
-        Group& g = groupOf (lane);
+        Group<L>& g = groupOf (lane);
         const int k = lane % width;
-        g.fc[k] = run.fc;
-        g.fm[k] = run.fm;
-        g.pitchSweep[k] = run.pitchSweep;
-        g.deviation[k] = run.deviation;
-        g.feedbackGain[k] = run.feedbackGain;
-        g.modDepthSquared[k] = run.modDepthSquared;
-        g.cutoffLimit[k] = run.cutoffLimit;
-        g.sampleTimeF[k] = run.sampleTimeF;
-        g.velocity[k] = run.velocity;
-        g.velocityFactor[k] = run.velocityFactor;
-        g.sampleTime[k] = run.sampleTime;
-        g.feedbackFromCarrier[k] = run.feedbackFromCarrier ? -1 : 0;
-        g.tracksVelocity[k] = run.tracksVelocity ? -1 : 0;
-        g.cutoffFollowsPitch[k] = run.cutoffFollowsPitch ? -1 : 0;
-        g.filterMode[k] = run.filterMode;
+        put (g.fc, k, run.fc);
+        put (g.fm, k, run.fm);
+        put (g.pitchSweep, k, run.pitchSweep);
+        put (g.deviation, k, run.deviation);
+        put (g.feedbackGain, k, run.feedbackGain);
+        put (g.modDepthSquared, k, run.modDepthSquared);
+        put (g.cutoffLimit, k, run.cutoffLimit);
+        put (g.sampleTimeF, k, run.sampleTimeF);
+        put (g.velocity, k, run.velocity);
+        put (g.velocityFactor, k, run.velocityFactor);
+        put (g.sampleTime, k, run.sampleTime);
+        put (g.feedbackFromCarrier, k, maskOf (run.feedbackFromCarrier));
+        put (g.tracksVelocity, k, maskOf (run.tracksVelocity));
+        put (g.cutoffFollowsPitch, k, maskOf (run.cutoffFollowsPitch));
+        put (g.filterMode, k, run.filterMode);
 
-        g.carrier[k] = run.carrier;
-        g.modulator[k] = run.modulator;
-        g.feedback[k] = run.feedback;
-        g.carrierStep[k] = run.carrierStep;
-        g.modulatorStep[k] = run.modulatorStep;
-        g.s1[k] = run.s1;
-        g.s2[k] = run.s2;
+        put (g.carrier, k, run.carrier);
+        put (g.modulator, k, run.modulator);
+        put (g.feedback, k, run.feedback);
+        put (g.carrierStep, k, run.carrierStep);
+        put (g.modulatorStep, k, run.modulatorStep);
+        put (g.s1, k, run.s1);
+        put (g.s2, k, run.s2);
         // No coefficients yet: the first sample computes them.
-        g.k.g[k] = g.k.h[k] = g.k.damping[k] = 0.0f;
-        g.kCutoff[k] = std::numeric_limits<float>::quiet_NaN();
-        g.kResonance[k] = 0.0f;
+        put (g.k.g, k, 0.0f);
+        put (g.k.h, k, 0.0f);
+        put (g.k.damping, k, 0.0f);
+        put (g.kCutoff, k, std::numeric_limits<float>::quiet_NaN());
+        put (g.kResonance, k, 0.0f);
         g.amp.set (k, run.amp);
         g.pitch.set (k, run.pitch);
         g.cutoff.set (k, run.cutoff);
@@ -292,15 +305,15 @@ private:
     // The running state only: the block's values do not change.
     void getLane (int lane, Voice::BlockRun& run) noexcept
     {
-        const Group& g = groupOf (lane);
+        const Group<L>& g = groupOf (lane);
         const int k = lane % width;
-        run.carrier = g.carrier[k];
-        run.modulator = g.modulator[k];
-        run.feedback = g.feedback[k];
-        run.carrierStep = g.carrierStep[k];
-        run.modulatorStep = g.modulatorStep[k];
-        run.s1 = g.s1[k];
-        run.s2 = g.s2[k];
+        run.carrier = get (g.carrier, k);
+        run.modulator = get (g.modulator, k);
+        run.feedback = get (g.feedback, k);
+        run.carrierStep = get (g.carrierStep, k);
+        run.modulatorStep = get (g.modulatorStep, k);
+        run.s1 = get (g.s1, k);
+        run.s2 = get (g.s2, k);
         g.amp.get (k, run.amp);
         g.pitch.get (k, run.pitch);
         g.cutoff.get (k, run.cutoff);
@@ -311,8 +324,8 @@ private:
     StartedVoice* voices;
     const int count;
     const int groupCount;
-    Group groups[maxGroups];
-    unsigned sounding[maxGroups] {}; // bit k of group g: lane 4g + k still sounds
+    Group<L> groups[maxGroups];
+    unsigned sounding[maxGroups] {}; // bit k of group g: lane g * width + k still sounds
     alignas (16) float tanhIn[maxVoices];
     alignas (16) float tanhOut[maxVoices];
     alignas (16) float samples[maxVoices];
@@ -321,9 +334,10 @@ private:
 
 void render (StartedVoice* voices, int count, int numSamples) noexcept
 {
-    if (count <= 0)
-        return;
-    Renderer renderer (voices, count);
-    renderer.render (numSamples);
+    // One voice alone in plain registers: three lanes of four would compute for nothing.
+    if (count == 1)
+        Renderer<One> (voices, count).render (numSamples);
+    else if (count > 1)
+        Renderer<Four> (voices, count).render (numSamples);
 }
 } // namespace VoiceLanes
