@@ -77,11 +77,13 @@ inline EnvelopeCurveLanes<L> AREnvelope::Lanes<L>::advance() noexcept
     finished |= releaseEnds;
 
     const Int wanted = attackGoes | releaseGoes;
-    const auto attackX = toDouble (count) / toDouble (attackLength);
-    const auto releaseX = toDouble (clamp (1.0f - countF / releaseLength, 0.0f, 1.0f));
     counter = select (releaseEnds, Int {}, count - wanted); // a wanted lane counts on
+    // Each segment's base only where some lane is in it: most of the time none is attacking.
+    using Double = typename L::Double;
+    const Double attackX = bits (attackGoes) != 0 ? toDouble (count) / toDouble (attackLength) : Double {};
+    const Double releaseX = bits (releaseGoes) != 0 ? toDouble (clamp (1.0f - countF / releaseLength, 0.0f, 1.0f)) : Double {};
     return { wanted, select (widen (attackGoes), attackX, releaseX), select (widen (attackGoes), attackCurve, releaseCurve),
-             typename L::Double {} };
+             Double {} };
 }
 
 template <class L>

@@ -66,6 +66,8 @@ struct LinearRamp
         {
             using namespace lanes;
             const auto moving = greater (countdown, 0);
+            if (bits (moving) == 0) // the usual case: every ramp at rest
+                return target;
             countdown += moving; // -1 where moving
             const auto stepped = select (greater (countdown, 0), current + step, target);
             current = select (moving, stepped, current);

@@ -155,9 +155,9 @@ private:
         const auto sine = [lanes] (const Double& phase) {
             return gather<Double> ([&] (int k) { return (lanes >> k & 1u) != 0 ? std::sin (get (phase, k)) : 0.0; });
         };
+        g.pitchCurve.evaluate (lanes);
         g.sinModulator = sine (g.modulator);
         g.sinCarrier = sine (g.carrier);
-        g.pitchCurve.evaluate (lanes);
         g.ampCurve.evaluate (lanes);
     }
 
@@ -213,13 +213,18 @@ private:
 
     static void finishSample (Group<L>& g, const float* driven, float* out) noexcept
     {
-        // A filter driven past its limits must not poison the mix: start it afresh.
+        // A filter driven past its limits must not poison the mix: start it afresh. This is
+        // rare, so a branch: the next sample's state need not wait for this sample's drive.
         const Float sample = load<Float> (driven);
+        store (out, sample);
         const Int bad = ~isFinite (sample);
-        g.s1 = select (bad, Float {}, g.s1);
-        g.s2 = select (bad, Float {}, g.s2);
-        g.feedback = select (widen (bad), Double {}, g.feedback);
-        store (out, select (bad, Float {}, sample));
+        if (bits (bad) != 0)
+        {
+            g.s1 = select (bad, Float {}, g.s1);
+            g.s2 = select (bad, Float {}, g.s2);
+            g.feedback = select (widen (bad), Double {}, g.feedback);
+            store (out, select (bad, Float {}, sample));
+        }
 
         g.carrier += g.carrierStep;
         g.modulator += g.modulatorStep;
@@ -334,10 +339,14 @@ private:
 
 void render (StartedVoice* voices, int count, int numSamples) noexcept
 {
-    // One voice alone in plain registers: three lanes of four would compute for nothing.
-    if (count == 1)
+    if (count <= 0)
+        return;
+    // Measured: most of the gain comes from overlapping the voices' library calls, which both
+    // kinds do; four to a register pays off from about eight voices on, below that the lanes
+    // left empty cost more than the vector arithmetic saves.
+    if (count < 8)
         Renderer<One> (voices, count).render (numSamples);
-    else if (count > 1)
+    else
         Renderer<Four> (voices, count).render (numSamples);
 }
 } // namespace VoiceLanes

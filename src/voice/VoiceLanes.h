@@ -2,10 +2,13 @@
 
 #include "voice/TorvanelSynthVoice.h"
 
-// Renders several voices side by side, four to a vector register: every step between the
-// library calls runs on all of them at once, and each library call (sine, power, tangent,
-// tanh) is made for each voice with the very argument it would get alone, so every voice
-// computes exactly the numbers it would compute on its own.
+// Renders several voices side by side, sample by sample, in stages: each library call of a
+// sample (sine, power, tangent, tanh) is made for every voice before the next stage, so the
+// processor overlaps the voices' calls instead of waiting on one voice's chain of them; from
+// eight voices on, the steps between the calls run four voices to a vector register. Each
+// call gets the very argument it would get for the voice alone and every other step is the
+// same operation in the same precision and order, so every voice computes exactly the
+// numbers it would compute on its own.
 namespace VoiceLanes
 {
 constexpr int maxVoices = 16;
