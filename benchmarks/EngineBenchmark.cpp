@@ -194,7 +194,7 @@ int soundingVoices (TorvanelAudioProcessor& processor)
 // 4 and 8 voice cases was that of 2, 8 and 16 voices.)
 struct Rounds
 {
-    static constexpr int repeats = 3; // each pattern of hits is played this many times
+    static constexpr int repeats = 5; // each pattern of hits is played this many times
     int blocks;                       // timed blocks per round
     int patterns;
     std::vector<double> times; // [(pattern * repeats + repeat) * blocks + block]
@@ -202,7 +202,8 @@ struct Rounds
 
     explicit Rounds (int blockSize)
         : blocks ((int) (1.5 * sampleRate / blockSize)),
-          patterns ((4000 + repeats * blocks - 1) / (repeats * blocks)), // at least 4000 timed blocks
+          // at least two patterns and 4000 timed blocks
+          patterns (std::max (2, (4000 + repeats * blocks - 1) / (repeats * blocks))),
           times ((size_t) (patterns * repeats * blocks))
     {
     }
@@ -390,7 +391,7 @@ int main()
     std::printf ("one voice, 48 kHz: median %.1f ns/sample, worst %.1f ns/sample\n\n", voice.median, voice.worst);
 
     std::printf ("processBlock at 48 kHz, thread CPU time per block, every block with the given voices sounding\n"
-                 "(own: each block's least time over three plays of the same hits, i.e. without interrupts and\n"
+                 "(own: each block's least time over five plays of the same hits, i.e. without interrupts and\n"
                  "preemption; its p99/median is the spread of the work itself):\n");
     std::printf ("%-6s %-7s %-12s %-6s %10s %10s %10s %9s %9s\n", "block", "voices", "outputs", "dirty", "median us",
                  "p99 us", "worst us", "p99/med", "own p/m");
