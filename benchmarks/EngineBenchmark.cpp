@@ -291,8 +291,10 @@ BlockFigures benchmarkProcessBlock (const BlockCase& c)
 
     Rounds rounds (c.blockSize);
     playRound (processor, buffer, c, 0, rounds, nullptr); // warms the caches
-    for (int p = 0; p < rounds.patterns; ++p)
-        for (int r = 0; r < Rounds::repeats; ++r)
+    // Each pattern's plays are spread over the whole case, so that a stretch of time in which
+    // the machine is slower does not take all of them.
+    for (int r = 0; r < Rounds::repeats; ++r)
+        for (int p = 0; p < rounds.patterns; ++p)
             playRound (processor, buffer, c, p, rounds,
                        rounds.times.data() + (size_t) ((p * Rounds::repeats + r) * rounds.blocks));
     cleanUpperVectorState(); // the next case starts clean
