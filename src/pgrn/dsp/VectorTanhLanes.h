@@ -77,6 +77,34 @@ PGRN_LANES typename L::F expm1ForTanh (const typename L::F& u)
     return blend (magnitude < expm1IdentityBelow, u, result);
 }
 
+// Whether any lane of the mask is set.
+template <typename Mask>
+PGRN_LANES bool anyLane (const Mask& mask)
+{
+    uint64_t words[sizeof mask / sizeof (uint64_t)];
+    std::memcpy (words, &mask, sizeof mask);
+    uint64_t any = 0;
+    for (uint64_t word : words)
+        any |= word;
+    return any != 0;
+}
+
+// tanhf where it calls expm1f (2^-55 <= |x| < 22, the lanes set in usesExpm1), of |x|. The
+// other lanes take a harmless argument instead, one that cannot overflow the conversion to
+// integer nor slow the lane down with subnormals.
+template <typename L>
+PGRN_LANES typename L::F tanhThroughExpm1 (const typename L::I& magnitude, const typename L::I& usesExpm1)
+{
+    using F = typename L::F;
+    using I = typename L::I;
+    const I atLeastOne = magnitude >= tanhUsesExpOfPlusFrom;
+    const F a = blend (usesExpm1, (F) magnitude, splat<F> (1.0f));
+    const F u = blend (atLeastOne, a + a, -2.0f * a);
+    const F t = expm1ForTanh<L> (u);
+    const F quotient = blend (atLeastOne, splat<F> (2.0f), -t) / (t + 2.0f);
+    return blend (atLeastOne, 1.0f - quotient, quotient);
+}
+
 template <typename L>
 PGRN_LANES typename L::F tanhLanes (const typename L::F& x)
 {
@@ -85,17 +113,13 @@ PGRN_LANES typename L::F tanhLanes (const typename L::F& x)
     using U = typename L::U;
     const U sign = (U) x & 0x80000000u;
     const I magnitude = (I) x & 0x7fffffff;
-    const I atLeastOne = magnitude >= tanhUsesExpOfPlusFrom;
     const I belowSaturation = magnitude < tanhSaturatesFrom;
+    const I usesExpm1 = blend (magnitude < tanhTinyBelow, I {}, belowSaturation);
 
-    // Lanes the library answers without expm1f take a harmless argument instead (one that
-    // cannot overflow the conversion to integer, nor slow the lane down with subnormals).
-    const F a = blend (magnitude < tanhTinyBelow, splat<F> (1.0f), blend (belowSaturation, (F) magnitude, splat<F> (1.0f)));
-    const F u = blend (atLeastOne, a + a, -2.0f * a);
-    const F t = expm1ForTanh<L> (u);
-    const F quotient = blend (atLeastOne, splat<F> (2.0f), -t) / (t + 2.0f);
-    F z = blend (atLeastOne, 1.0f - quotient, quotient);
-    z = blend (belowSaturation, z, splat<F> (1.0f - tiny));
+    // Saturated lanes are 1 - tiny; expm1f is skipped when no lane needs it (silence, saturation).
+    F z = splat<F> (1.0f - tiny);
+    if (anyLane (usesExpm1))
+        z = blend (usesExpm1, tanhThroughExpm1<L> (magnitude, usesExpm1), z);
     z = (F) ((U) z ^ sign);
 
     F result = blend (magnitude < tanhTinyBelow, x * (1.0f + x), z);
