@@ -17,7 +17,7 @@ inline double applyEnvelopeCurve (double x, double exponent) noexcept
 template <class L>
 struct EnvelopeCurveLanes
 {
-    typename L::Int wanted;
+    typename L::Mask wanted;
     typename L::Double base, exponent, result;
 
     // Evaluates the lanes whose bit is set in `lanesToEvaluate` (bit k for lane k) and want a
