@@ -116,10 +116,5 @@ inline void AREnvelope::Lanes<L>::get (int lane, State& s) const noexcept
 
 inline float AREnvelope::getNextValue() noexcept
 {
-    Lanes<lanes::One> lane {};
-    lane.set (0, state);
-    auto curve = lane.advance();
-    curve.evaluate (1u);
-    lane.get (0, state);
-    return curve.values();
+    return nextValueAlone<Lanes<lanes::One>> (state);
 }

@@ -36,3 +36,15 @@ struct EnvelopeCurveLanes
         return lanes::select (wanted, lanes::toFloat (result), typename L::Float {});
     }
 };
+
+// An envelope's next value, stepped alone through its one-lane step (EnvLanes<lanes::One>).
+template <class EnvLanes, class State>
+inline float nextValueAlone (State& state) noexcept
+{
+    EnvLanes lane {};
+    lane.set (0, state);
+    auto curve = lane.advance();
+    curve.evaluate (1u);
+    lane.get (0, state);
+    return curve.values();
+}

@@ -94,10 +94,5 @@ inline void ModEnvelope::Lanes<L>::get (int lane, State& s) const noexcept
 
 inline float ModEnvelope::getNextValue() noexcept
 {
-    Lanes<lanes::One> lane {};
-    lane.set (0, state);
-    auto curve = lane.advance();
-    curve.evaluate (1u);
-    lane.get (0, state);
-    return curve.values();
+    return nextValueAlone<Lanes<lanes::One>> (state);
 }
