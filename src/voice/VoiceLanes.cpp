@@ -86,7 +86,9 @@ Float outputOfMode (const svf::OutputsOf<Float>& o, Int mode) noexcept
                    select (is (svf::highPass), o.highPass, select (is (svf::bandPass), o.bandPass, notchOrSilence)));
 }
 
-template <class L>
+// fixedCount > 0: the number of voices known when compiling, so that the per-stage loops
+// over one voice disappear.
+template <class L, int fixedCount = 0>
 class Renderer
 {
 public:
@@ -97,11 +99,11 @@ public:
     static constexpr int maxGroups = maxVoices / width;
 
     Renderer (StartedVoice* startedVoices, int numVoices) noexcept
-        : voices (startedVoices), count (numVoices), groupCount ((numVoices + width - 1) / width)
+        : voices (startedVoices), runtimeCount (numVoices)
     {
-        std::memset (static_cast<void*> (groups), 0, sizeof (Group<L>) * (size_t) groupCount);
+        std::memset (static_cast<void*> (groups), 0, sizeof (Group<L>) * (size_t) groupCount());
         std::memset (tanhOut, 0, sizeof tanhOut);
-        for (int l = 0; l < count; ++l)
+        for (int l = 0; l < count(); ++l)
         {
             setLane (l, voices[l].run);
             sounding[l / width] |= 1u << (l % width);
@@ -119,35 +121,43 @@ public:
             if (i + 1 < numSamples)
                 stopEndedVoices();
         }
-        for (int l = 0; l < count; ++l)
+        for (int l = 0; l < count(); ++l)
             if (isSounding (l))
                 endBlock (l, false);
     }
 
 private:
+    int count() const noexcept
+    {
+        if constexpr (fixedCount > 0)
+            return fixedCount;
+        else
+            return runtimeCount;
+    }
+    int groupCount() const noexcept { return (count() + width - 1) / width; }
     Group<L>& groupOf (int lane) noexcept { return groups[lane / width]; }
     bool isSounding (int lane) const noexcept { return (sounding[lane / width] >> (lane % width) & 1u) != 0; }
 
     void renderSample() noexcept
     {
-        for (int g = 0; g < groupCount; ++g)
+        for (int g = 0; g < groupCount(); ++g)
         {
             groups[g].pitchCurve = groups[g].pitch.advance();
             groups[g].ampCurve = groups[g].amp.advance();
         }
-        for (int g = 0; g < groupCount; ++g)
+        for (int g = 0; g < groupCount(); ++g)
             callLibrary (groups[g], sounding[g]);
-        for (int g = 0; g < groupCount; ++g)
+        for (int g = 0; g < groupCount(); ++g)
             modulate (groups[g]);
-        for (int g = 0; g < groupCount; ++g)
+        for (int g = 0; g < groupCount(); ++g)
             updateCoefficients (groups[g], sounding[g]);
-        for (int g = 0; g < groupCount; ++g)
+        for (int g = 0; g < groupCount(); ++g)
             filterFirstHalf (groups[g], tanhIn + g * width);
-        tanhOfEach (tanhIn, tanhOut, groupCount * width);
-        for (int g = 0; g < groupCount; ++g)
+        tanhOfEach (tanhIn, tanhOut, groupCount() * width);
+        for (int g = 0; g < groupCount(); ++g)
             filterSecondHalf (groups[g], tanhOut + g * width, tanhIn + g * width);
-        tanhOfEach (tanhIn, tanhOut, groupCount * width);
-        for (int g = 0; g < groupCount; ++g)
+        tanhOfEach (tanhIn, tanhOut, groupCount() * width);
+        for (int g = 0; g < groupCount(); ++g)
             finishSample (groups[g], tanhOut + g * width, samples + g * width);
     }
 
@@ -238,14 +248,14 @@ private:
     // In the voices' order: several voices of one part add into the same channel.
     void addToOutputs (int i) noexcept
     {
-        for (int l = 0; l < count; ++l)
+        for (int l = 0; l < count(); ++l)
             if (isSounding (l))
                 voices[l].run.out[i] += samples[l];
     }
 
     void stopEndedVoices() noexcept
     {
-        for (int g = 0; g < groupCount; ++g)
+        for (int g = 0; g < groupCount(); ++g)
         {
             const unsigned ended = sounding[g] & bits (groups[g].amp.finished);
             for (int k = 0; k < width; ++k)
@@ -330,8 +340,7 @@ private:
     }
 
     StartedVoice* voices;
-    const int count;
-    const int groupCount;
+    const int runtimeCount;
     Group<L> groups[maxGroups];
     unsigned sounding[maxGroups] {}; // bit k of group g: lane g * width + k still sounds
     alignas (16) float tanhIn[maxVoices];
@@ -347,7 +356,9 @@ void render (StartedVoice* voices, int count, int numSamples) noexcept
     // Measured: most of the gain comes from overlapping the voices' library calls, which both
     // kinds do; four to a register pays off from about eight voices on, below that the lanes
     // left empty cost more than the vector arithmetic saves.
-    if (count < 8)
+    if (count == 1)
+        Renderer<One, 1> (voices, count).render (numSamples);
+    else if (count < 8)
         Renderer<One> (voices, count).render (numSamples);
     else
         Renderer<Four> (voices, count).render (numSamples);
