@@ -30,12 +30,14 @@ FIRST_HIT = 0.25          # after the output level ramp
 HIT_SPACING = 2.75        # longest attack + release, with room for the tail
 HITS_PER_SEED = 3
 SEEDS = (1, 2)
+SPREAD_HITS_PER_SEED = 12  # more hits per seed, measured only for their place in timbre space
+SPREAD_SEED_OFFSET = 1000  # their renders' seeds, so they draw other values than the first hits
 KIT_SEEDS = (1, 2, 3)
 DEMO_BEAT = ROOT / "resources" / "demo" / "demo-beat.mid"
 FAMILIES = ["KICK", "SNR", "HAT", "NOISE", "PERC", "SYNTH", "FX"]
 PART_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
 SILENT_DB = -120.0
-MEASURES_VERSION = "1"  # part of the cache key: raise it when a measure changes
+MEASURES_VERSION = "2"  # part of the cache key: raise it when a measure changes
 
 # ---------------------------------------------------------------------------------------
 # Rendering
@@ -139,6 +141,13 @@ def periodicity(x, start, frame=1024, longest_lag=960):
     return float(r[negative[0]:].max())
 
 
+def lagged_products(piece, head):
+    """np.correlate(piece, head, "valid") through the FFT, which is many times faster here."""
+    size = 1 << (len(piece) - 1).bit_length()
+    products = np.fft.irfft(np.fft.rfft(piece, size) * np.conj(np.fft.rfft(head, size)), size)
+    return products[:len(piece) - len(head) + 1]
+
+
 def yin(x, start, window=480, shortest=10, longest=1200, threshold=0.2):
     """Fundamental frequency of the frame starting at start, or nan when it is not voiced."""
     piece = x[start:start + window + longest]
@@ -147,7 +156,7 @@ def yin(x, start, window=480, shortest=10, longest=1200, threshold=0.2):
     head = piece[:window]
     sums = np.concatenate([[0.0], np.cumsum(piece ** 2)])
     energies = sums[window:window + longest + 1] - sums[:longest + 1]
-    diff = energies[0] + energies - 2 * np.correlate(piece, head, mode="valid")
+    diff = energies[0] + energies - 2 * lagged_products(piece, head)
     taus = np.arange(1, longest + 1)
     cmndf = np.ones(longest + 1)
     cmndf[1:] = diff[1:] * taus / np.maximum(np.cumsum(diff[1:]), 1e-30)
@@ -184,29 +193,38 @@ def median_of(values):
     return float(np.median(values)) if values else float("nan")
 
 
-def measure_hit(stereo):
-    x = stereo.mean(axis=1)
+def measure_timbre(x):
+    """The measures a hit's place in timbre space needs, from the mono hit x (None when silent)."""
     peak = np.abs(x).max()
     if peak < 1e-6:
+        return None
+    above = np.nonzero(np.abs(x) >= peak * 1e-3)[0]
+    body = x[:above[-1] + 1]
+    env = envelope(x, 0.01)
+    m = dict(length=(above[-1] + 1) / RATE, periodicity=periodicity(x, int(np.argmax(env)) + int(0.002 * RATE)))
+    m.update(band_shares(body))
+    return m
+
+
+def measure_hit(stereo):
+    x = stereo.mean(axis=1)
+    if np.abs(x).max() < 1e-6:
         return None
     sounding = np.nonzero(np.abs(x) > 1e-5)[0]
     stereo = stereo[:sounding[-1] + int(0.05 * RATE)]
     x = x[:len(stereo)]
-    above = np.nonzero(np.abs(x) >= peak * 1e-3)[0]
-    length = (above[-1] + 1) / RATE
-    body = x[:above[-1] + 1]
+    m = measure_timbre(x)
+    peak = np.abs(x).max()
+    body = x[:int(round(m["length"] * RATE))]
     env = envelope(x, 0.01)
-    near_peak = np.count_nonzero(env[:len(body)] >= env.max() * 0.5) / RATE
     tail = x[max(0, sounding[-1] - int(0.005 * RATE)):sounding[-1] + 1]
     track = pitch_track(x)
-    m = dict(loudness=momentary_max(stereo), sample_peak=20 * np.log10(np.abs(stereo).max()),
-             true_peak=true_peak(stereo), length=length, near_peak=near_peak / length,
+    m.update(loudness=momentary_max(stereo), sample_peak=20 * np.log10(np.abs(stereo).max()),
+             true_peak=true_peak(stereo),
+             near_peak=np.count_nonzero(env[:len(body)] >= env.max() * 0.5) / RATE / m["length"],
              end_db=20 * np.log10(max(np.sqrt(np.mean(tail ** 2)), 1e-9) / env.max()),
              dc_db=20 * np.log10(max(abs(body.mean()), 1e-9) / peak),
-             periodicity=periodicity(x, int(np.argmax(env)) + int(0.002 * RATE)),
-             pitch_start=crossing_pitch(x), pitch_150=median_of(track[28:33]),
-             pitch=median_of(track[6:]))
-    m.update(band_shares(body))
+             pitch_start=crossing_pitch(x), pitch_150=median_of(track[28:33]), pitch=median_of(track[6:]))
     m["drop"] = 12 * np.log2(m["pitch_start"] / m["pitch_150"]) if m["pitch_150"] > 0 else float("nan")
     return m
 
@@ -217,6 +235,13 @@ def descriptor(m):
     return np.array([np.log2(m["centroid"]), 0.5 * np.log2(m["length"]), 2 * share(m["share_low"]),
                      2 * share(m["share_body"]), 2 * share(m["share_1k"]), 2 * share(m["share_5k"]),
                      2 * m["periodicity"]])
+
+
+def centre_and_spread(points):
+    """Where a sound sits in timbre space and how far its hits stray from there: the per-axis
+    median and the median distance from it, so that one odd hit moves neither."""
+    centre = np.median(points, axis=0)
+    return centre, float(np.median(np.linalg.norm(points - centre, axis=1)))
 
 
 SHEET_SECONDS = dict(KICK=1.0, SNR=0.6, HAT=0.8, NOISE=1.6, PERC=1.6, SYNTH=1.6, FX=2.4)
@@ -240,6 +265,25 @@ def level_of(sound_file):
     return -70 + 82 * n ** (1 / 1.5)
 
 
+def render_hits(renderer, work, sound_file, seed, times, length):
+    out = Path(work) / f"{seed}.wav"
+    notes = sum((["--note", f"36@{t}"] for t in times), [])
+    render(renderer, out, ["--sound", f"C={sound_file}", "--set", "Output_Amplitude=0", "--seed", str(seed),
+                           "--length", str(length)] + notes)
+    audio = read_wav(out)
+    spacing = times[1] - times[0]
+    return [audio[int(round(t * RATE)):int(round((t + spacing) * RATE))] for t in times]
+
+
+def spread_hits(renderer, work, sound_file, seed, hits):
+    """Timbre measures of more hits, close together (each given room for its longest measured
+    length): the hit-to-hit spread, and the centre it is measured around, need many hits."""
+    spacing = min(HIT_SPACING, 1.5 * max((h["length"] for h in hits), default=HIT_SPACING) + 0.15)
+    times = [FIRST_HIT + spacing * k for k in range(SPREAD_HITS_PER_SEED)]
+    pieces = render_hits(renderer, work, sound_file, SPREAD_SEED_OFFSET + seed, times, times[-1] + spacing)
+    return [m for m in (measure_timbre(piece.mean(axis=1)) for piece in pieces) if m is not None]
+
+
 def analyse_sound(job):
     renderer, sound_file, cache, seeds = job
     name = Path(sound_file).stem
@@ -249,29 +293,24 @@ def analyse_sound(job):
     if cached and cached.exists():
         data = np.load(cached, allow_pickle=False)
         return json.loads(str(data["measures"])), data["spectrogram"]
-    hits, picture = [], None
+    hits, timbres, picture = [], [], None
     with tempfile.TemporaryDirectory() as work:
         for seed in seeds:
-            out = Path(work) / f"{seed}.wav"
-            notes = sum((["--note", f"36@{t}"] for t in hit_times()), [])
-            render(renderer, out, ["--sound", f"C={sound_file}", "--set", "Output_Amplitude=0", "--seed", str(seed),
-                                   "--length", str(FIRST_HIT + HIT_SPACING * HITS_PER_SEED)] + notes)
-            audio = read_wav(out)
-            for t in hit_times():
-                start = int(round(t * RATE))
-                piece = audio[start:start + int(HIT_SPACING * RATE)]
+            for piece in render_hits(renderer, work, sound_file, seed, hit_times(), FIRST_HIT + HIT_SPACING * HITS_PER_SEED):
                 m = measure_hit(piece)
                 if m is not None:
                     hits.append(m)
                 if picture is None:
                     picture = spectrogram(piece.mean(axis=1))
-    result = summarise(name, hits, level_of(sound_file))
+        for seed in seeds:
+            timbres += spread_hits(renderer, work, sound_file, seed, hits)
+    result = summarise(name, hits, timbres, level_of(sound_file))
     if cached:
         np.savez(cached, measures=json.dumps(result), spectrogram=picture)
     return result, picture
 
 
-def summarise(name, hits, level):
+def summarise(name, hits, timbres, level):
     s = dict(name=name, family=name.split("_")[0], level=level, hits=len(hits))
     if not hits:
         s["loudness"] = SILENT_DB
@@ -291,9 +330,8 @@ def summarise(name, hits, level):
     s["grid_cents"] = float(max((abs(c - round(c / 100) * 100) for c in cents), default=float("nan")))
     s["loudness_spread"] = float(max(h["loudness"] for h in hits) - min(h["loudness"] for h in hits))
     s["loudness_rel_level"] = s["loudness"] - level
-    points = np.array([descriptor(h) for h in hits])
-    s["descriptor"] = points.mean(axis=0).tolist()
-    s["spread"] = float(np.median(np.linalg.norm(points - points.mean(axis=0), axis=1)))
+    centre, s["spread"] = centre_and_spread(np.array([descriptor(h) for h in hits + timbres]))
+    s["descriptor"] = centre.tolist()
     return s
 
 
@@ -373,14 +411,16 @@ def add_relative_measures(sounds):
         s["loudness_from_median"] = s["loudness"] - float(np.median(by_family[s["family"]]))
     with_points = [s for s in sounds if "descriptor" in s]
     points = np.array([s["descriptor"] for s in with_points])
+    spreads = np.array([s["spread"] for s in with_points])
     for i, s in enumerate(with_points):
-        distances = np.linalg.norm(points - points[i], axis=1)
-        distances[i] = np.inf
-        j = int(np.argmin(distances))
+        # Two sounds closer to each other than either one's own hit-to-hit spread are two
+        # names for one sound; each sound is judged against the pair where that is nearest.
+        ratios = np.linalg.norm(points - points[i], axis=1) / np.maximum(np.maximum(spreads, spreads[i]), 1e-9)
+        ratios[i] = np.inf
+        j = int(np.argmin(ratios))
         s["nearest"] = with_points[j]["name"]
-        s["nearest_distance"] = float(distances[j])
-        # Closer than either sound's own hit-to-hit spread: two names for one sound.
-        s["distance_over_spread"] = float(distances[j] / max(s["spread"], with_points[j]["spread"], 1e-9))
+        s["nearest_distance"] = float(np.linalg.norm(points[j] - points[i]))
+        s["distance_over_spread"] = float(ratios[j])
 
 
 def check(sounds, kits, targets):

@@ -133,6 +133,8 @@ def design(name, kit_trim=0.0):
     d, prob = starting_values(), {b: 0.0 for b in PROB_BASES}
     rng = seeded_generator(name)
     RECIPES[name.split("_")[0]](name, d, prob, rng, rng.uniform)
+    for key, factor in MOVED_APART.get(name, {}).items():
+        d[key] *= factor
     if name in SOUND_TRIMS:
         trim(d, SOUND_TRIMS[name])
     if kit_trim:
@@ -159,6 +161,28 @@ def keep_in_range(d):
         d[key] = min(3000.0, max(20.0, d[key]))
     d["Pitch_Env_Release"] = min(250.0, max(1.0, d["Pitch_Env_Release"]))
     d["Cutoff"] = min(18000.0, max(40.0, d["Cutoff"]))
+
+# Sounds that the recipes put too close to another sound (closer than their hit-to-hit
+# spread, measured by analyse.py), moved apart by scaling a few values: name -> factors.
+# A longer pitch sweep makes a kick brighter and more tonal; a shorter release, shorter.
+MOVED_APART = {
+    "KICK_Quindle1": dict(Amp_Env_Release=0.6), "KICK_Quindle2": dict(Pitch_Env_Release=1.6),
+    "KICK_Quindle4": dict(Pitch_Env_Release=1.6), "KICK_Quindle7": dict(Amp_Env_Release=1.4),
+    "KICK_Quindle9": dict(Pitch_Env_Release=1.6), "KICK_Floor": dict(Carrier_Freq=0.85),
+    "KICK_Styx": dict(Carrier_Freq=0.85), "KICK_Straight": dict(Pitch_Env_Release=1.6),
+    "KICK_Fat": dict(Pitch_Env_Release=1.3), "KICK_Quindle5": dict(Pitch_Env_Release=1.3),
+    "KICK_Quindle8": dict(Carrier_Freq=0.85),
+    "SNR_Trash": dict(Amp_Env_Release=0.6), "SNR_Quindle4": dict(Amp_Env_Release=0.6),
+    "SNR_Mikro": dict(Amp_Env_Release=0.6),
+    "PERC_TonalClick": dict(Carrier_Freq=0.75), "PERC_Clicker": dict(Amp_Env_Release=0.6),
+    "PERC_Physical": dict(Amp_Env_Release=0.6), "PERC_Ghostly": dict(Amp_Env_Release=0.6),
+    "PERC_Earworm": dict(Amp_Env_Release=0.6), "PERC_Cobra": dict(Amp_Env_Release=0.6),
+    "HAT_Quindle2": dict(Cutoff=1.3, Amp_Env_Release=1.3),
+    "FX_Soundbwoy": dict(FM_Depth=0.5, Amp_Env_Release=0.6), "FX_Consequence": dict(FM_Depth=0.5),
+    "FX_AlienPresence": dict(FM_Depth=0.5), "FX_Stabme": dict(Amp_Env_Release=0.6),
+    "FX_Rotor": dict(Amp_Env_Release=0.6), "FX_Radial": dict(FM_Depth=0.5), "FX_Sweep1": dict(Amp_Env_Release=1.5),
+    "FX_ToothDecay": dict(Amp_Env_Release=0.6),
+}
 
 # Kits fix their parts' levels; a sound that has to sit lower (or higher) in all its kits
 # than its family does is made quieter (or louder) inside the voice by this many dB, found by
@@ -350,7 +374,8 @@ def synth(name, d, prob, rng, u):
              Filter_Mod_Depth=-u(10, 30), Amp_Env_Attack=u(1, 10), Amp_Env_Release=u(350, 1100),
              Amp_Env_Attack_Curve=u(1, 2), Amp_Env_Release_Curve=u(2, 4), Pitch_Env_Release=u(5, 20),
              Pitch_Env_Depth=u(0, 0.5), Drive=u(0, 0.15))
-    prob.update(Cutoff=-0.2, FM_Depth=0.05)
+    # A bass has few harmonics around its low-pass, so a small move of either changes the whole sound.
+    prob.update(Cutoff=-0.03, FM_Depth=0.01) if bass else prob.update(Cutoff=-0.2, FM_Depth=0.05)
     if has(name, "PseudoSequence", "Erratic", "DrunkenStyle"):
         prob.update(Carrier_Freq=rng.choice([-1, 1]) * u(0.03, 0.08))
     if has(name, "MusicBox", "Glass", "Jingle", "Bleep"):
