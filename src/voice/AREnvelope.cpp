@@ -1,8 +1,5 @@
 #include "voice/AREnvelope.h"
 
-#include <algorithm>
-#include <cmath>
-
 void AREnvelope::setAttackTime (float milliseconds) noexcept
 {
     attackLengthSetting = static_cast<float> (milliseconds * sampleRate * 0.001);
@@ -16,21 +13,21 @@ void AREnvelope::setReleaseTime (float milliseconds) noexcept
 void AREnvelope::setAttackCurve (float exponent) noexcept
 {
     if (exponent > 0.0f)
-        attackCurve = exponent;
+        state.attackCurve = exponent;
 }
 
 void AREnvelope::setReleaseCurve (float exponent) noexcept
 {
     if (exponent > 0.0f)
-        releaseCurve = exponent;
+        state.releaseCurve = exponent;
 }
 
 void AREnvelope::start() noexcept
 {
-    finished = false;
-    attackRunning = true;
-    releaseRunning = false;
-    counter = 0;
-    attackLength = attackLengthSetting;
-    releaseLength = releaseLengthSetting;
+    state.finished = false;
+    state.attackRunning = true;
+    state.releaseRunning = false;
+    state.counter = 0;
+    state.attackLength = attackLengthSetting;
+    state.releaseLength = releaseLengthSetting;
 }

@@ -1,8 +1,5 @@
 #include "voice/ModEnvelope.h"
 
-#include <algorithm>
-#include <cmath>
-
 void ModEnvelope::setReleaseTime (float milliseconds) noexcept
 {
     lengthSetting = static_cast<float> (milliseconds * sampleRate * 0.001);
@@ -11,13 +8,13 @@ void ModEnvelope::setReleaseTime (float milliseconds) noexcept
 void ModEnvelope::setCurve (float exponent) noexcept
 {
     if (exponent > 0.0f)
-        curve = exponent;
+        state.curve = exponent;
 }
 
 void ModEnvelope::start() noexcept
 {
-    running = true;
-    finished = false;
-    counter = 0;
-    length = lengthSetting;
+    state.running = true;
+    state.finished = false;
+    state.counter = 0;
+    state.length = lengthSetting;
 }

@@ -1,50 +1,101 @@
 #pragma once
 
 #include "voice/EnvelopeCurve.h"
+#include "voice/Lanes.h"
 
-#include <algorithm>
 #include <cstdint>
 
 // Pitch envelope: one power-law decay from 1 to 0 that can restart itself when it ends.
 class ModEnvelope
 {
 public:
+    // What a sample's step reads and changes.
+    struct State
+    {
+        bool running = false;
+        bool finished = true;
+        bool loop = false;
+        int32_t counter = 0;
+        float length = 0.0f;
+        double curve = 1.2;
+    };
+
+    // Envelopes of lane kind L side by side: the one home of the envelope's step.
+    template <class L>
+    struct Lanes
+    {
+        typename L::Int running, finished, loop, counter;
+        typename L::Float length;
+        typename L::Double curve;
+
+        void set (int lane, const State& s) noexcept;
+        void get (int lane, State& s) const noexcept;
+        // Moves every envelope on by one sample; its value is the curve the result asks for.
+        EnvelopeCurveLanes<L> advance() noexcept;
+    };
+
     void setSampleRate (double newSampleRate) noexcept { sampleRate = newSampleRate; }
     void setReleaseTime (float milliseconds) noexcept;
     void setCurve (float exponent) noexcept;
-    void setLoop (bool shouldLoop) noexcept { loop = shouldLoop; }
+    void setLoop (bool shouldLoop) noexcept { state.loop = shouldLoop; }
 
     void start() noexcept;
+    // The envelope's next value, through the one-lane step.
     float getNextValue() noexcept;
-    bool isFinished() const noexcept { return finished; }
+    bool isFinished() const noexcept { return state.finished; }
+
+    const State& getState() const noexcept { return state; }
+    void setState (const State& s) noexcept { state = s; }
 
 private:
     double sampleRate = 44100.0;
-    bool running = false;
-    bool finished = true;
     float lengthSetting = 0.0f;
-    float length = 0.0f;
-    int32_t counter = 0;
-    double curve = 1.2;
-    bool loop = false;
+    State state;
 };
 
-// Inline: called once per sample of every sounding voice.
+template <class L>
+inline EnvelopeCurveLanes<L> ModEnvelope::Lanes<L>::advance() noexcept
+{
+    using namespace lanes;
+    using Int = typename L::Int;
+    const auto countF = toFloat (counter);
+    const Int ends = running & (greater (countF, length) | equal (length, 0.0f));
+    const Int goes = running & ~ends;
+    // A looping decay restarts on the next sample; this one is 0.
+    running = select (ends, loop, running);
+    finished = select (ends, ~loop, finished);
+    counter = select (ends, Int {}, counter - goes); // a wanted lane counts on
+    return { goes, toDouble (clamp (1.0f - countF / length, 0.0f, 1.0f)), curve, typename L::Double {} };
+}
+
+template <class L>
+inline void ModEnvelope::Lanes<L>::set (int lane, const State& s) noexcept
+{
+    lanes::put (running, lane, lanes::maskOf (s.running));
+    lanes::put (finished, lane, lanes::maskOf (s.finished));
+    lanes::put (loop, lane, lanes::maskOf (s.loop));
+    lanes::put (counter, lane, s.counter);
+    lanes::put (length, lane, s.length);
+    lanes::put (curve, lane, s.curve);
+}
+
+template <class L>
+inline void ModEnvelope::Lanes<L>::get (int lane, State& s) const noexcept
+{
+    s.running = lanes::get (running, lane) != 0;
+    s.finished = lanes::get (finished, lane) != 0;
+    s.loop = lanes::get (loop, lane) != 0;
+    s.counter = lanes::get (counter, lane);
+    s.length = lanes::get (length, lane);
+    s.curve = lanes::get (curve, lane);
+}
+
 inline float ModEnvelope::getNextValue() noexcept
 {
-    if (! running)
-        return 0.0f;
-
-    if (static_cast<float> (counter) > length || length == 0.0f)
-    {
-        // A looping decay restarts on the next sample; this one is 0.
-        running = loop;
-        finished = ! loop;
-        counter = 0;
-        return 0.0f;
-    }
-
-    const float x = std::clamp (1.0f - static_cast<float> (counter) / length, 0.0f, 1.0f);
-    ++counter;
-    return static_cast<float> (applyEnvelopeCurve (static_cast<double> (x), curve));
+    Lanes<lanes::One> lane {};
+    lane.set (0, state);
+    auto curve = lane.advance();
+    curve.evaluate (1u);
+    lane.get (0, state);
+    return curve.values();
 }

@@ -13,34 +13,65 @@ enum Mode
     lowPass = 0,
     highPass = 1,
     bandPass = 2,
-    notch = 3 // half high-pass plus half low-pass: they cancel at the cutoff
+    notch = 3
 };
 
-// The per-sample coefficients, rounded to single precision.
-struct Coefficients
+// The per-sample coefficients, rounded to single precision; T is float, or lanes::Float for
+// four filters side by side.
+template <class T>
+struct CoefficientsOf
 {
-    float g, h, damping;
+    T g, h, damping;
 };
+using Coefficients = CoefficientsOf<float>;
 
 // The coefficients for a cutoff in Hz (below half the sample rate) and a resonance from 0 to 1.
 Coefficients coefficientsFor (float cutoffHz, float resonance, float sampleTime) noexcept;
 
-struct Outputs
+template <class T>
+struct OutputsOf
 {
-    float lowPass, highPass, bandPass;
+    T lowPass, highPass, bandPass;
 };
+using Outputs = OutputsOf<float>;
 
-// One sample: the three outputs for input x; s1 and s2 are the two integrators' states.
-inline Outputs step (float x, const Coefficients& k, float& s1, float& s2) noexcept
+// A sample's step comes in two halves around the band-pass tanh, so that four or sixteen
+// filters side by side can take their tanh together. First half: the high-pass output for
+// input x, and the argument of the band-pass tanh. s1 and s2 are the integrators' states.
+template <class T>
+inline T highPassOf (T x, const CoefficientsOf<T>& k, T s1, T s2) noexcept
 {
-    const float hp = (x - k.damping * s1 - s2) * k.h;
-    // The band-pass output saturates: it stays within ±1 however hard the resonance rings;
-    // small signals pass with a gain of 1.05.
-    const float bp = std::tanh (1.05f * (s1 + k.g * hp));
-    const float lp = s2 + k.g * bp;
+    return (x - k.damping * s1 - s2) * k.h;
+}
+// The band-pass output saturates: it stays within ±1 however hard the resonance rings;
+// small signals pass with a gain of 1.05.
+template <class T>
+inline T bandPassArgument (T hp, const CoefficientsOf<T>& k, T s1) noexcept
+{
+    return 1.05f * (s1 + k.g * hp);
+}
+// Second half: the outputs, given bp = tanh (bandPassArgument); the states move on.
+template <class T>
+inline OutputsOf<T> finishStep (T hp, T bp, const CoefficientsOf<T>& k, T& s1, T& s2) noexcept
+{
+    const T lp = s2 + k.g * bp;
     s1 = k.g * hp + bp;
     s2 = k.g * bp + lp;
     return { lp, hp, bp };
+}
+
+// One sample of one filter: the three outputs for input x.
+inline Outputs step (float x, const Coefficients& k, float& s1, float& s2) noexcept
+{
+    const float hp = highPassOf (x, k, s1, s2);
+    return finishStep (hp, std::tanh (bandPassArgument (hp, k, s1)), k, s1, s2);
+}
+
+// Half high-pass plus half low-pass: they cancel at the cutoff.
+template <class T>
+inline T notchOf (const OutputsOf<T>& o) noexcept
+{
+    return 0.5f * o.highPass + 0.5f * o.lowPass;
 }
 
 // The output of a filter mode.
@@ -51,7 +82,7 @@ inline float select (const Outputs& o, int mode) noexcept
         case lowPass: return o.lowPass;
         case highPass: return o.highPass;
         case bandPass: return o.bandPass;
-        case notch: return 0.5f * o.highPass + 0.5f * o.lowPass;
+        case notch: return notchOf (o);
         default: return 0.0f;
     }
 }

@@ -1,8 +1,9 @@
 #include "voice/TorvanelSynthVoice.h"
 
+#include "voice/VoiceLanes.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -207,9 +208,11 @@ void TorvanelSynthVoice::resumeRunningState (BlockRun& run) const noexcept
     run.modulatorStep = modulatorIncrement;
     run.s1 = filterS1;
     run.s2 = filterS2;
-    // No coefficients yet: the first sample computes them.
-    run.coefficientsCutoff = std::numeric_limits<float>::quiet_NaN();
-    run.coefficientsResonance = 0.0f;
+    run.amp = ampEnvelope.getState();
+    run.pitch = pitchEnvelope.getState();
+    run.cutoff = cutoffSmoother;
+    run.resonance = resonanceSmoother;
+    run.drive = driveSmoother;
 }
 
 void TorvanelSynthVoice::endBlock (const BlockRun& run, bool envelopeEnded) noexcept
@@ -221,6 +224,11 @@ void TorvanelSynthVoice::endBlock (const BlockRun& run, bool envelopeEnded) noex
     modulatorIncrement = run.modulatorStep;
     filterS1 = run.s1;
     filterS2 = run.s2;
+    ampEnvelope.setState (run.amp);
+    pitchEnvelope.setState (run.pitch);
+    cutoffSmoother = run.cutoff;
+    resonanceSmoother = run.resonance;
+    driveSmoother = run.drive;
 
     // The envelope ended within the block: the voice is free from the next sample on.
     if (envelopeEnded)
@@ -229,12 +237,7 @@ void TorvanelSynthVoice::endBlock (const BlockRun& run, bool envelopeEnded) noex
 
 void TorvanelSynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
-    BlockRun run;
-    if (! beginBlock (run, output, startSample, numSamples))
-        return;
-
-    int i = 0;
-    while (i < numSamples && renderSample (run, i))
-        ++i;
-    endBlock (run, i < numSamples);
+    VoiceLanes::StartedVoice self { this, {} };
+    if (beginBlock (self.run, output, startSample, numSamples))
+        VoiceLanes::render (&self, 1, numSamples);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "voice/AREnvelope.h"
+#include "voice/LinearRamp.h"
 #include "voice/ModEnvelope.h"
 #include "voice/PartNames.h"
 #include "voice/PartSettings.h"
@@ -31,9 +32,9 @@ public:
         float pitchRelease = 0, pitchCurve = 0, pitchDepth = 0;
     };
 
-    // One voice's rendering of one block: what stays fixed for the block and the running
-    // state, held apart from the voice so that a loop can keep it in registers and so that
-    // several voices can run side by side, sample by sample (TorvanelSynthesiser).
+    // One voice's block: the values that stay fixed for the block and the running state,
+    // handed to the lane renderer (VoiceLanes), which renders several voices side by side and
+    // hands the running state back.
     struct BlockRun
     {
         float fc, fm, pitchSweep, deviation, feedbackGain, modDepthSquared, cutoffLimit;
@@ -42,22 +43,23 @@ public:
         bool feedbackFromCarrier, tracksVelocity, cutoffFollowsPitch;
         int filterMode;
         float velocity, velocityFactor;
+        float* out;
 
         double carrier, modulator, feedback, carrierStep, modulatorStep;
         float s1, s2;
-        // The coefficients depend on the cutoff and the resonance only: while neither moves
-        // they are the same numbers, computed again only when one of them has changed.
-        StateVariableFilter::Coefficients coefficients;
-        float coefficientsCutoff, coefficientsResonance;
-        float* out;
+        AREnvelope::State amp;
+        ModEnvelope::State pitch;
+        LinearRamp cutoff, resonance, drive;
     };
 
     // Starts a block; false when the voice has nothing to render (it may have freed itself).
     bool beginBlock (BlockRun& run, juce::AudioBuffer<float>& output, int startSample, int numSamples) noexcept;
-    // Adds sample i of the block; false, writing nothing, once the hit has ended.
-    inline bool renderSample (BlockRun& run, int i) noexcept;
     // Keeps the running state; a hit that ended within the block frees the voice.
     void endBlock (const BlockRun& run, bool envelopeEnded) noexcept;
+
+    static constexpr double twoPi = juce::MathConstants<double>::twoPi;
+    static constexpr float maxCutoff = 18000.0f;
+    static constexpr float minCutoff = 40.0f;
 
     TorvanelSynthVoice();
     ~TorvanelSynthVoice() override = default;
@@ -93,9 +95,6 @@ public:
     float getRandomVelocityFactor (int part) const noexcept { return randomVelocityFactor[(size_t) part]; }
 
 private:
-    static constexpr double twoPi = juce::MathConstants<double>::twoPi;
-    static constexpr float maxCutoff = 18000.0f;
-    static constexpr float minCutoff = 40.0f;
     static constexpr float pitchSweepTarget = 3000.0f;
 
     void drawHitOffsets (int part) noexcept;
@@ -124,63 +123,7 @@ private:
     float noteVelocity = 1.0f;
     std::array<float, numParts> randomVelocityFactor;
 
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoffSmoother, resonanceSmoother, driveSmoother;
+    LinearRamp cutoffSmoother, resonanceSmoother, driveSmoother;
 
     juce::Random random;
 };
-
-// Inline: the per-sample step of every sounding voice. Every operation and library call is
-// the plain loop's, in its order; only fixed values and the state were moved out.
-inline bool TorvanelSynthVoice::renderSample (BlockRun& run, int i) noexcept
-{
-    if (ampEnvelope.isFinished())
-        return false;
-
-    const float pitchValue = pitchEnvelope.getNextValue();
-    const float m = pitchEnvelope.isFinished() ? 0.0f : std::clamp (pitchValue, 0.0f, 1.0f);
-    const double fi = static_cast<double> (run.fc) + static_cast<double> (run.pitchSweep) * m;
-
-    const double sM = std::sin (run.modulator);
-    const double sC = std::sin (run.carrier);
-
-    run.carrierStep = twoPi * (fi + run.deviation * sM) * run.sampleTime;
-    run.modulatorStep = twoPi * (run.fm + run.feedbackGain * run.feedback) * run.sampleTime;
-    run.feedback = run.feedbackFromCarrier ? sC : sM;
-
-    float a = std::clamp (ampEnvelope.getNextValue(), 0.0f, 1.0f);
-    if (run.tracksVelocity)
-        a *= run.velocity;
-    a *= run.velocityFactor;
-
-    const float c = cutoffSmoother.getNextValue();
-    const float r = resonanceSmoother.getNextValue();
-
-    const float source = run.cutoffFollowsPitch ? m : a;
-    const float f = std::clamp (c + (maxCutoff - c) * run.modDepthSquared * source, minCutoff, run.cutoffLimit);
-    if (! (f == run.coefficientsCutoff && r == run.coefficientsResonance))
-    {
-        run.coefficients = StateVariableFilter::coefficientsFor (f, r, run.sampleTimeF);
-        run.coefficientsCutoff = f;
-        run.coefficientsResonance = r;
-    }
-
-    const auto filtered = StateVariableFilter::step (static_cast<float> (sC), run.coefficients, run.s1, run.s2);
-    const float y = StateVariableFilter::select (filtered, run.filterMode);
-
-    const float d = driveSmoother.getNextValue();
-    float sample = std::tanh (a * y * d);
-    if (! std::isfinite (sample))
-    {
-        // A filter driven past its limits must not poison the mix: start it afresh.
-        run.s1 = run.s2 = 0.0f;
-        run.feedback = 0.0;
-        sample = 0.0f;
-    }
-    run.out[i] += sample;
-
-    run.carrier += run.carrierStep;
-    run.modulator += run.modulatorStep;
-    if (run.carrier > twoPi) run.carrier -= twoPi;
-    if (run.modulator > twoPi) run.modulator -= twoPi;
-    return true;
-}

@@ -1,6 +1,7 @@
 #include "voice/TorvanelSynthesiser.h"
 
 #include "voice/TorvanelSynthVoice.h"
+#include "voice/VoiceLanes.h"
 
 #include <algorithm>
 #include <array>
@@ -10,34 +11,6 @@ namespace
 {
 // Far more than the largest polyphony setting, so the candidate list never grows.
 constexpr size_t candidateCapacity = 256;
-
-// Voices rendered side by side at most; the largest polyphony setting.
-constexpr int maxLanes = 16;
-
-struct Lane
-{
-    TorvanelSynthVoice* voice;
-    TorvanelSynthVoice::BlockRun run;
-    int length; // samples rendered; the block's length while the hit goes on
-};
-
-// Renders the voices of a group sample by sample, each voice's steps in its own order. One
-// voice's samples depend on each other, but different voices do not, so the processor
-// overlaps their library calls instead of waiting on one chain of them. Within a sample the
-// voices add into the buffer in list order, as rendering them one after another does.
-void renderSideBySide (Lane* lanes, int count, int numSamples) noexcept
-{
-    for (int l = 0; l < count; ++l)
-        lanes[l].length = numSamples;
-
-    for (int i = 0; i < numSamples; ++i)
-        for (int l = 0; l < count; ++l)
-            if (lanes[l].length == numSamples && ! lanes[l].voice->renderSample (lanes[l].run, i))
-                lanes[l].length = i;
-
-    for (int l = 0; l < count; ++l)
-        lanes[l].voice->endBlock (lanes[l].run, lanes[l].length < numSamples);
-}
 } // namespace
 
 TorvanelSynthesiser::TorvanelSynthesiser()
@@ -59,24 +32,24 @@ void TorvanelSynthesiser::renderNextBlockUnlessIdle (juce::AudioBuffer<float>& o
 
 void TorvanelSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
-    std::array<Lane, maxLanes> lanes;
+    std::array<VoiceLanes::StartedVoice, VoiceLanes::maxVoices> started;
     int count = 0;
     for (auto* voice : voices)
     {
         // A type comparison instead of a cast search: this runs for every voice every block.
         auto* ours = typeid (*voice) == typeid (TorvanelSynthVoice) ? static_cast<TorvanelSynthVoice*> (voice) : nullptr;
-        if (ours == nullptr || count == maxLanes)
+        if (ours == nullptr || count == VoiceLanes::maxVoices)
         {
             // Keep the order in which voices add into the buffer.
-            renderSideBySide (lanes.data(), count, numSamples);
+            VoiceLanes::render (started.data(), count, numSamples);
             count = 0;
         }
         if (ours == nullptr)
             voice->renderNextBlock (output, startSample, numSamples);
-        else if (ours->beginBlock (lanes[(size_t) count].run, output, startSample, numSamples))
-            lanes[(size_t) count++].voice = ours;
+        else if (ours->beginBlock (started[(size_t) count].run, output, startSample, numSamples))
+            started[(size_t) count++].voice = ours;
     }
-    renderSideBySide (lanes.data(), count, numSamples);
+    VoiceLanes::render (started.data(), count, numSamples);
 }
 
 // Same choice as the framework's: reuse the oldest note first, protect the lowest and the
