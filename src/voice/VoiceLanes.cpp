@@ -1,5 +1,6 @@
 #include "voice/VoiceLanes.h"
 
+#include "pgrn/dsp/VectorTanh.h"
 #include "voice/Lanes.h"
 
 #include <cmath>
@@ -62,15 +63,15 @@ void store (float* p, T v) noexcept
 }
 
 // Both tanh of a sample (the filter's band-pass, the drive) go through here, once for all
-// lanes, so that a tanh computing many lanes at once can take over in one place.
-template <class L>
+// lanes. The vector tanh returns the library's very floats, several lanes at a time; it pays
+// off from about eight lanes (measured), below that the library's function lane by lane.
 void tanhOfEach (const float* in, float* out, int count) noexcept
 {
-    for (int l = 0; l < count; l += L::width)
-    {
-        const auto results = gather<typename L::Float> ([&] (int k) { return l + k < count ? std::tanh (in[l + k]) : 0.0f; });
-        store (out + l, results);
-    }
+    if (count >= 8)
+        pgrn::dsp::tanhExact (in, out, count);
+    else
+        for (int l = 0; l < count; ++l)
+            out[l] = std::tanh (in[l]);
 }
 
 // The output of each lane's filter mode; a mode outside 0 to 3 is silent.
@@ -140,10 +141,10 @@ private:
             updateCoefficients (groups[g], sounding[g]);
         for (int g = 0; g < groupCount; ++g)
             filterFirstHalf (groups[g], tanhIn + g * width);
-        tanhOfEach<L> (tanhIn, tanhOut, count);
+        tanhOfEach (tanhIn, tanhOut, groupCount * width);
         for (int g = 0; g < groupCount; ++g)
             filterSecondHalf (groups[g], tanhOut + g * width, tanhIn + g * width);
-        tanhOfEach<L> (tanhIn, tanhOut, count);
+        tanhOfEach (tanhIn, tanhOut, groupCount * width);
         for (int g = 0; g < groupCount; ++g)
             finishSample (groups[g], tanhOut + g * width, samples + g * width);
     }
