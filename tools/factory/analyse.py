@@ -25,6 +25,8 @@ from scipy.io import wavfile
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
+sys.path.insert(0, str(HERE))
+import generate  # noqa: E402  (the generator's parameter ranges and fixed sounds)
 RATE = 48000
 FIRST_HIT = 0.25          # after the output level ramp
 HIT_SPACING = 2.75        # longest attack + release, with room for the tail
@@ -261,8 +263,7 @@ def spectrogram(x, seconds=max(SHEET_SECONDS.values()), bins=72):
 
 def level_of(sound_file):
     text = Path(sound_file).read_text()
-    n = float(text.split('Level="')[1].split('"')[0])
-    return -70 + 82 * n ** (1 / 1.5)
+    return generate.from_normalised("Level", float(text.split('Level="')[1].split('"')[0]))
 
 
 def render_hits(renderer, work, sound_file, seed, times, length):
@@ -500,8 +501,6 @@ def family_summary(sounds, kits):
 def calibrate(sounds, loudness):
     """Moves each designed sound's Level by its distance from the target loudness; the
     fixed sounds keep theirs."""
-    sys.path.insert(0, str(HERE))
-    import generate
     levels_file = HERE / "levels.json"
     levels = json.loads(levels_file.read_text()) if levels_file.exists() else {}
     for s in sounds:

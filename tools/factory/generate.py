@@ -13,6 +13,7 @@ import hashlib
 import json
 import math
 import random
+import re
 import struct
 from pathlib import Path
 
@@ -26,13 +27,13 @@ def f32(x):
     return struct.unpack("f", struct.pack("f", float(x)))[0]
 
 def read_parameter_set():
-    """Start, end and skew of each of part C's parameters (by base name, in layout order) and of
+    """Start, end, skew and default of each of part C's parameters (by base name, in layout order) and of
     each global parameter, from the parameter table the layout test checks against the instrument."""
     lines = (ROOT / "tests" / "data" / "parameters.tsv").read_text().splitlines()
     header = lines[0].split("\t")
     rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
     per_part = sum(1 for row in rows if row["name"].startswith("C "))
-    limits = lambda row: (float(row["start"]), float(row["end"]), float(row["skew"]))
+    limits = lambda row: (float(row["start"]), float(row["end"]), float(row["skew"]), float(row["default"]))
     part = {row["identifier"][len("C_"):]: limits(row) for row in rows[:per_part]}
     shared = {row["identifier"]: limits(row) for row in rows[12 * per_part:]}
     return part, shared
@@ -43,7 +44,7 @@ PER_PART = [base for base in PART_RANGES if not base.endswith("_Prob")]
 PROB_BASES = [base[:-len("_Prob")] for base in PART_RANGES if base.endswith("_Prob")]
 
 def to_normalised(base, value):
-    start, end, skew = RANGES[base]
+    start, end, skew, _ = RANGES[base]
     p = (value - start) / (end - start)
     p = min(1.0, max(0.0, p))
     if skew != 1 and p > 0:
@@ -51,7 +52,7 @@ def to_normalised(base, value):
     return f32(p)
 
 def from_normalised(base, n):
-    start, end, skew = RANGES[base]
+    start, end, skew, _ = RANGES[base]
     if skew != 1 and n > 0:
         n = math.exp(math.log(n) / skew)
     return f32(start + (end - start) * n)
@@ -413,18 +414,24 @@ def fx(name, d, prob, rng, u):
 
 RECIPES = dict(KICK=kick, SNR=snare, HAT=hat, NOISE=noise, PERC=perc, SYNTH=synth, FX=fx)
 
-SOUND_ATTRIBUTE_ORDER = [
-    "Carrier_Freq", "Carrier_Freq_Prob", "Modulator_Freq", "Modulator_Freq_Prob", "FM_Depth", "FM_Depth_Prob",
-    "Oscillator_Feedback", "Oscillator_Feedback_Prob", "Cutoff", "Cutoff_Prob", "Resonance", "Resonance_Prob",
-    "Filter_Mode", "Filter_Mod_Depth", "Filter_Mod_Depth_Prob", "Amp_Env_Attack", "Amp_Env_Attack_Prob",
-    "Amp_Env_Release", "Amp_Env_Release_Prob", "Amp_Env_Attack_Curve", "Amp_Env_Attack_Curve_Prob",
-    "Amp_Env_Release_Curve", "Amp_Env_Release_Curve_Prob", "Pitch_Env_Release", "Pitch_Env_Release_Prob",
-    "Pitch_Env_Release_Curve", "Pitch_Env_Release_Curve_Prob", "Pitch_Env_Loop", "Pitch_Env_Depth",
-    "Pitch_Env_Depth_Prob", "Level", "Velocity_Tracking", "Drive",
-]
-TUNED_ATTRIBUTES = [("use_tuned_mode", "1"), ("Tuned_Mode", "0.0"), ("Carrier_Note", "0.2834645807743073"),
-                    ("Carrier_Note_Prob", "0.5"), ("Carrier_Cents", "0.5"), ("Modulator_Note", "0.2834645807743073"),
-                    ("Modulator_Note_Prob", "0.5"), ("Modulator_Cents", "0.5")]
+def sound_attributes(role):
+    """A sound file's attributes of one role, in the file's order: the instrument's part
+    parameter table gives each row its roles and the clipboard order, which sound files follow."""
+    source = (ROOT / "src" / "voice" / "PartParameterTable.h").read_text()
+    rows = source[source.index("constexpr Row rows[] = {"):source.index("constexpr int rowCount")]
+    roles = {}
+    for row in re.split(r"\n    \{ ", rows)[1:]:
+        words = re.findall(r"\w+", re.sub(r'"[^"]*"', "", row))
+        roles[re.match(r'"(\w+)"', row).group(1)] = set(words)
+    order = source[source.index("constexpr Entry clipboardOrder[] = {"):source.index("constexpr int copiedCount")]
+    entries = re.findall(r'(value|companion) \("(\w+)"\)', order)
+    return [base + ("_Prob" if kind == "companion" else "") for kind, base in entries if role in roles[base]]
+
+SOUND_ATTRIBUTE_ORDER = sound_attributes("sound")
+TUNED_ORDER = sound_attributes("tunedSound")
+assert len(SOUND_ATTRIBUTE_ORDER) == 33 and len(TUNED_ORDER) == 7, "the part parameter table no longer reads as expected"
+# Factory sounds carry the tuned-mode group at its defaults (tuned mode off).
+TUNED_ATTRIBUTES = [("use_tuned_mode", "1")] + [(a, number_text(to_normalised(a, RANGES[a][3]))) for a in TUNED_ORDER]
 
 def sound_normalised(name):
     """Normalised attribute values of a sound, in the file's attribute order."""
@@ -455,7 +462,7 @@ def write_sound(name):
 
 # ---------------------------------------------------------------------------------------
 PART_IDS = ["C", "C_Sharp", "D", "D_Sharp", "E", "F", "F_Sharp", "G", "G_Sharp", "A", "A_Sharp", "B"]
-TUNED = {"Tuned_Mode", "Carrier_Note", "Carrier_Cents", "Modulator_Note", "Modulator_Cents"}
+TUNED = {a for a in TUNED_ORDER if not a.endswith("_Prob")}
 
 KITS = [
     ("Clicking_Kit", "KICK_Click PERC_Physical SNR_Clicking SNR_Stick HAT_Minuscule HAT_Wonky FX_Frogger FX_SurfinBird PERC_GlassTick PERC_TonalClick SYNTH_GlitchyViolin FX_Tale", 5.73,
