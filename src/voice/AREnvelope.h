@@ -27,7 +27,8 @@ public:
     template <class L>
     struct Lanes
     {
-        typename L::Int attackRunning, releaseRunning, finished, counter;
+        typename L::Mask attackRunning, releaseRunning, finished;
+        typename L::Int counter;
         typename L::Float attackLength, releaseLength;
         typename L::Double attackCurve, releaseCurve;
 
@@ -63,21 +64,22 @@ inline EnvelopeCurveLanes<L> AREnvelope::Lanes<L>::advance() noexcept
 {
     using namespace lanes;
     using Int = typename L::Int;
-    const Int attackEnds = attackRunning & (greater (toFloat (counter), attackLength) | equal (attackLength, 0.0f));
-    const Int attackGoes = attackRunning & ~attackEnds;
+    using Mask = typename L::Mask;
+    const Mask attackEnds = attackRunning & (greater (toFloat (counter), attackLength) | equal (attackLength, 0.0f));
+    const Mask attackGoes = attackRunning & negate (attackEnds);
     // The release's first value is returned on the sample on which the attack ends.
     attackRunning = attackGoes;
     releaseRunning |= attackEnds;
     const Int count = select (attackEnds, Int {}, counter);
     const auto countF = toFloat (count);
 
-    const Int releaseEnds = releaseRunning & (greater (countF, releaseLength) | equal (releaseLength, 0.0f));
-    const Int releaseGoes = releaseRunning & ~releaseEnds;
+    const Mask releaseEnds = releaseRunning & (greater (countF, releaseLength) | equal (releaseLength, 0.0f));
+    const Mask releaseGoes = releaseRunning & negate (releaseEnds);
     releaseRunning = releaseGoes;
     finished |= releaseEnds;
 
-    const Int wanted = attackGoes | releaseGoes;
-    counter = select (releaseEnds, Int {}, count - wanted); // a wanted lane counts on
+    const Mask wanted = attackGoes | releaseGoes;
+    counter = select (releaseEnds, Int {}, plusOneWhere (wanted, count)); // a wanted lane counts on
     // Each segment's base only where some lane is in it: most of the time none is attacking.
     using Double = typename L::Double;
     const Double attackX = bits (attackGoes) != 0 ? toDouble (count) / toDouble (attackLength) : Double {};
@@ -89,9 +91,9 @@ inline EnvelopeCurveLanes<L> AREnvelope::Lanes<L>::advance() noexcept
 template <class L>
 inline void AREnvelope::Lanes<L>::set (int lane, const State& s) noexcept
 {
-    lanes::put (attackRunning, lane, lanes::maskOf (s.attackRunning));
-    lanes::put (releaseRunning, lane, lanes::maskOf (s.releaseRunning));
-    lanes::put (finished, lane, lanes::maskOf (s.finished));
+    lanes::put (attackRunning, lane, lanes::laneMask<L> (s.attackRunning));
+    lanes::put (releaseRunning, lane, lanes::laneMask<L> (s.releaseRunning));
+    lanes::put (finished, lane, lanes::laneMask<L> (s.finished));
     lanes::put (counter, lane, s.counter);
     lanes::put (attackLength, lane, s.attackLength);
     lanes::put (releaseLength, lane, s.releaseLength);
@@ -114,10 +116,5 @@ inline void AREnvelope::Lanes<L>::get (int lane, State& s) const noexcept
 
 inline float AREnvelope::getNextValue() noexcept
 {
-    Lanes<lanes::One> lane {};
-    lane.set (0, state);
-    auto curve = lane.advance();
-    curve.evaluate (1u);
-    lane.get (0, state);
-    return curve.values();
+    return nextValueAlone<Lanes<lanes::One>> (state);
 }

@@ -17,7 +17,7 @@ inline double applyEnvelopeCurve (double x, double exponent) noexcept
 template <class L>
 struct EnvelopeCurveLanes
 {
-    typename L::Int wanted;
+    typename L::Mask wanted;
     typename L::Double base, exponent, result;
 
     // Evaluates the lanes whose bit is set in `lanesToEvaluate` (bit k for lane k) and want a
@@ -36,3 +36,15 @@ struct EnvelopeCurveLanes
         return lanes::select (wanted, lanes::toFloat (result), typename L::Float {});
     }
 };
+
+// An envelope's next value, stepped alone through its one-lane step (EnvLanes<lanes::One>).
+template <class EnvLanes, class State>
+inline float nextValueAlone (State& state) noexcept
+{
+    EnvLanes lane {};
+    lane.set (0, state);
+    auto curve = lane.advance();
+    curve.evaluate (1u);
+    lane.get (0, state);
+    return curve.values();
+}

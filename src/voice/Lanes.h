@@ -12,8 +12,9 @@
 // alone would. SSE2, which every 64-bit x86 has, runs them as written (four doubles as two
 // register pairs).
 //
-// A condition is a mask of the lane's width: all bits set for true, zero for false, so
-// that both kinds combine conditions with &, | and ~ and count with them (x - mask adds 1).
+// A condition is a Mask: a bool for One (so that a plain branch or conditional move does
+// the work), and for Four a vector of lane masks, all bits set for true, zero for false.
+// Both combine conditions with & and |, and with the helpers below.
 //
 // Every function here is inline: a vector never crosses a call between code built for
 // different instruction sets, so the compiler's note on their calling convention is moot.
@@ -28,8 +29,8 @@ struct One
     static constexpr int width = 1;
     using Float = float;
     using Double = double;
-    using Int = int32_t;  // also the mask of a Float lane
-    using Wide = int64_t; // the mask of a Double lane
+    using Int = int32_t;
+    using Mask = bool;
 };
 
 struct Four
@@ -38,7 +39,8 @@ struct Four
     typedef float Float __attribute__ ((vector_size (16)));
     typedef double Double __attribute__ ((vector_size (32)));
     typedef int32_t Int __attribute__ ((vector_size (16)));
-    typedef int64_t Wide __attribute__ ((vector_size (32)));
+    using Mask = Int; // the lanes' conditions, for Float and Int lanes
+    typedef int64_t Wide __attribute__ ((vector_size (32))); // for Double lanes
 };
 
 // ---- One: plain values
@@ -46,25 +48,30 @@ inline double toDouble (float x) noexcept { return static_cast<double> (x); }
 inline double toDouble (int32_t x) noexcept { return static_cast<double> (x); }
 inline float toFloat (double x) noexcept { return static_cast<float> (x); }
 inline float toFloat (int32_t x) noexcept { return static_cast<float> (x); }
-inline int64_t widen (int32_t mask) noexcept { return mask; }
-inline int32_t maskOf (bool b) noexcept { return b ? -1 : 0; }
-inline float select (int32_t mask, float a, float b) noexcept { return mask != 0 ? a : b; }
-inline double select (int64_t mask, double a, double b) noexcept { return mask != 0 ? a : b; }
-inline int32_t select (int32_t mask, int32_t a, int32_t b) noexcept { return mask != 0 ? a : b; }
-inline int32_t less (float a, float b) noexcept { return maskOf (a < b); }
-inline int32_t greater (float a, float b) noexcept { return maskOf (a > b); }
-inline int32_t equal (float a, float b) noexcept { return maskOf (a == b); }
-inline int32_t greater (int32_t a, int32_t b) noexcept { return maskOf (a > b); }
-inline int32_t equal (int32_t a, int32_t b) noexcept { return maskOf (a == b); }
-inline int64_t greater (double a, double b) noexcept { return maskOf (a > b); }
-inline int32_t isFinite (float x) noexcept { return maskOf (std::isfinite (x)); }
-inline unsigned bits (int32_t mask) noexcept { return mask != 0 ? 1u : 0u; }
+inline bool widen (bool mask) noexcept { return mask; }
+inline bool negate (bool mask) noexcept { return ! mask; }
+inline int32_t plusOneWhere (bool mask, int32_t x) noexcept { return mask ? x + 1 : x; }
+inline int32_t minusOneWhere (bool mask, int32_t x) noexcept { return mask ? x - 1 : x; }
+inline float select (bool mask, float a, float b) noexcept { return mask ? a : b; }
+inline double select (bool mask, double a, double b) noexcept { return mask ? a : b; }
+inline int32_t select (bool mask, int32_t a, int32_t b) noexcept { return mask ? a : b; }
+inline bool select (bool mask, bool a, bool b) noexcept { return mask ? a : b; }
+inline bool less (float a, float b) noexcept { return a < b; }
+inline bool greater (float a, float b) noexcept { return a > b; }
+inline bool equal (float a, float b) noexcept { return a == b; }
+inline bool greater (int32_t a, int32_t b) noexcept { return a > b; }
+inline bool equal (int32_t a, int32_t b) noexcept { return a == b; }
+inline bool greater (double a, double b) noexcept { return a > b; }
+inline bool isFinite (float x) noexcept { return std::isfinite (x); }
+inline unsigned bits (bool mask) noexcept { return mask ? 1u : 0u; }
 inline float get (float v, int) noexcept { return v; }
 inline double get (double v, int) noexcept { return v; }
 inline int32_t get (int32_t v, int) noexcept { return v; }
+inline bool get (bool v, int) noexcept { return v; }
 inline void put (float& v, int, float x) noexcept { v = x; }
 inline void put (double& v, int, double x) noexcept { v = x; }
 inline void put (int32_t& v, int, int32_t x) noexcept { v = x; }
+inline void put (bool& v, int, bool x) noexcept { v = x; }
 
 // ---- Four: vectors
 inline Four::Double toDouble (Four::Float x) noexcept { return __builtin_convertvector (x, Four::Double); }
@@ -72,6 +79,9 @@ inline Four::Double toDouble (Four::Int x) noexcept { return __builtin_convertve
 inline Four::Float toFloat (Four::Double x) noexcept { return __builtin_convertvector (x, Four::Float); }
 inline Four::Float toFloat (Four::Int x) noexcept { return __builtin_convertvector (x, Four::Float); }
 inline Four::Wide widen (Four::Int mask) noexcept { return __builtin_convertvector (mask, Four::Wide); }
+inline Four::Int negate (Four::Int mask) noexcept { return ~mask; }
+inline Four::Int plusOneWhere (Four::Int mask, Four::Int x) noexcept { return x - mask; }
+inline Four::Int minusOneWhere (Four::Int mask, Four::Int x) noexcept { return x + mask; }
 // Where mask is set a, elsewhere b: one or the other bit pattern, never a mix.
 inline Four::Float select (Four::Int mask, Four::Float a, Four::Float b) noexcept
 {
@@ -117,6 +127,16 @@ inline void put (Four::Double& v, int k, double x) noexcept { v[k] = x; }
 inline void put (Four::Int& v, int k, int32_t x) noexcept { v[k] = x; }
 
 // ---- Both
+// One lane's condition, as put into a Mask of lane kind L.
+template <class L>
+inline auto laneMask (bool b) noexcept
+{
+    if constexpr (L::width == 1)
+        return b;
+    else
+        return static_cast<int32_t> (b ? -1 : 0);
+}
+
 // The lanes' values at(0) to at(width - 1), gathered in registers: a result stored as a
 // whole can be loaded as a whole at once, where lanes stored one by one would hold up the
 // next vector load until every store is done.

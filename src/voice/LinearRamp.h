@@ -68,7 +68,7 @@ struct LinearRamp
             const auto moving = greater (countdown, 0);
             if (bits (moving) == 0) // the usual case: every ramp at rest
                 return target;
-            countdown += moving; // -1 where moving
+            countdown = minusOneWhere (moving, countdown);
             const auto stepped = select (greater (countdown, 0), current + step, target);
             current = select (moving, stepped, current);
             return select (moving, current, target);

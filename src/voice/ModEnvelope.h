@@ -24,7 +24,8 @@ public:
     template <class L>
     struct Lanes
     {
-        typename L::Int running, finished, loop, counter;
+        typename L::Mask running, finished, loop;
+        typename L::Int counter;
         typename L::Float length;
         typename L::Double curve;
 
@@ -58,22 +59,23 @@ inline EnvelopeCurveLanes<L> ModEnvelope::Lanes<L>::advance() noexcept
 {
     using namespace lanes;
     using Int = typename L::Int;
+    using Mask = typename L::Mask;
     const auto countF = toFloat (counter);
-    const Int ends = running & (greater (countF, length) | equal (length, 0.0f));
-    const Int goes = running & ~ends;
+    const Mask ends = running & (greater (countF, length) | equal (length, 0.0f));
+    const Mask goes = running & negate (ends);
     // A looping decay restarts on the next sample; this one is 0.
     running = select (ends, loop, running);
-    finished = select (ends, ~loop, finished);
-    counter = select (ends, Int {}, counter - goes); // a wanted lane counts on
+    finished = select (ends, negate (loop), finished);
+    counter = select (ends, Int {}, plusOneWhere (goes, counter)); // a wanted lane counts on
     return { goes, toDouble (clamp (1.0f - countF / length, 0.0f, 1.0f)), curve, typename L::Double {} };
 }
 
 template <class L>
 inline void ModEnvelope::Lanes<L>::set (int lane, const State& s) noexcept
 {
-    lanes::put (running, lane, lanes::maskOf (s.running));
-    lanes::put (finished, lane, lanes::maskOf (s.finished));
-    lanes::put (loop, lane, lanes::maskOf (s.loop));
+    lanes::put (running, lane, lanes::laneMask<L> (s.running));
+    lanes::put (finished, lane, lanes::laneMask<L> (s.finished));
+    lanes::put (loop, lane, lanes::laneMask<L> (s.loop));
     lanes::put (counter, lane, s.counter);
     lanes::put (length, lane, s.length);
     lanes::put (curve, lane, s.curve);
@@ -92,10 +94,5 @@ inline void ModEnvelope::Lanes<L>::get (int lane, State& s) const noexcept
 
 inline float ModEnvelope::getNextValue() noexcept
 {
-    Lanes<lanes::One> lane {};
-    lane.set (0, state);
-    auto curve = lane.advance();
-    curve.evaluate (1u);
-    lane.get (0, state);
-    return curve.values();
+    return nextValueAlone<Lanes<lanes::One>> (state);
 }

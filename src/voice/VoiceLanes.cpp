@@ -26,11 +26,13 @@ struct Group
     using Float = typename L::Float;
     using Double = typename L::Double;
     using Int = typename L::Int;
+    using Mask = typename L::Mask;
 
     Float fc, fm, pitchSweep, deviation, feedbackGain, modDepthSquared, cutoffLimit, sampleTimeF;
     Float velocity, velocityFactor;
     Double sampleTime;
-    Int feedbackFromCarrier, tracksVelocity, cutoffFollowsPitch, filterMode;
+    Mask feedbackFromCarrier, tracksVelocity, cutoffFollowsPitch;
+    Int filterMode;
 
     Double carrier, modulator, feedback, carrierStep, modulatorStep;
     Float s1, s2;
@@ -45,7 +47,7 @@ struct Group
     Double sinModulator, sinCarrier;
     EnvelopeCurveLanes<L> ampCurve, pitchCurve;
     Float a, f, r, d, hp;
-    Int newCoefficients;
+    Mask newCoefficients;
 };
 
 template <class T>
@@ -181,7 +183,7 @@ private:
         const Float source = select (g.cutoffFollowsPitch, m, g.a);
         g.f = clampEach (c + (Voice::maxCutoff - c) * g.modDepthSquared * source, splat<Float> (Voice::minCutoff),
                          g.cutoffLimit);
-        g.newCoefficients = ~(equal (g.f, g.kCutoff) & equal (g.r, g.kResonance));
+        g.newCoefficients = negate (equal (g.f, g.kCutoff) & equal (g.r, g.kResonance));
         g.kCutoff = select (g.newCoefficients, g.f, g.kCutoff);
         g.kResonance = select (g.newCoefficients, g.r, g.kResonance);
     }
@@ -218,7 +220,7 @@ private:
         // rare, so a branch: the next sample's state need not wait for this sample's drive.
         const Float sample = load<Float> (driven);
         store (out, sample);
-        const Int bad = ~isFinite (sample);
+        const auto bad = negate (isFinite (sample));
         if (bits (bad) != 0)
         {
             g.s1 = select (bad, Float {}, g.s1);
@@ -283,9 +285,9 @@ private:
         put (g.velocity, k, run.velocity);
         put (g.velocityFactor, k, run.velocityFactor);
         put (g.sampleTime, k, run.sampleTime);
-        put (g.feedbackFromCarrier, k, maskOf (run.feedbackFromCarrier));
-        put (g.tracksVelocity, k, maskOf (run.tracksVelocity));
-        put (g.cutoffFollowsPitch, k, maskOf (run.cutoffFollowsPitch));
+        put (g.feedbackFromCarrier, k, laneMask<L> (run.feedbackFromCarrier));
+        put (g.tracksVelocity, k, laneMask<L> (run.tracksVelocity));
+        put (g.cutoffFollowsPitch, k, laneMask<L> (run.cutoffFollowsPitch));
         put (g.filterMode, k, run.filterMode);
 
         put (g.carrier, k, run.carrier);
