@@ -133,7 +133,7 @@ def periodicity(x, start, frame=1024, longest_lag=960):
     if len(piece) < frame + longest_lag:
         piece = np.pad(piece, (0, frame + longest_lag - len(piece)))
     head = piece[:frame]
-    products = np.correlate(piece, head, mode="valid")
+    products = lagged_products(piece, head)
     sums = np.concatenate([[0.0], np.cumsum(piece ** 2)])
     energies = sums[frame:frame + longest_lag + 1] - sums[:longest_lag + 1]
     r = products / np.sqrt(np.maximum(energies * energies[0], 1e-30))
