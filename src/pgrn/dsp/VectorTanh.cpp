@@ -45,7 +45,6 @@ constexpr float q5 = fromBits (0xb457edbb);
 constexpr int32_t expm1IdentityBelow = 0x33000000; // 2^-25: the argument itself
 constexpr int32_t expm1ReducesAbove = 0x3eb17218; // ln2 / 2
 constexpr int32_t expm1ByOneLn2Below = 0x3f851592; // 3 ln2 / 2
-
 } // namespace
 
 // The lane code for the baseline instruction set; inlined into a function built for AVX2, its
@@ -56,7 +55,33 @@ namespace lanes
 {
 #include "pgrn/dsp/VectorTanhLanes.h"
 } // namespace lanes
+} // namespace
 
+// The lane code again, compiled for AVX-512 itself: GCC 12 splits some 512-bit operations of
+// code built for the baseline into single lanes, even once inlined into an AVX-512 function.
+#if defined(__x86_64__) || defined(__i386__)
+ #if defined(__clang__)
+  #pragma clang attribute push (__attribute__ ((target ("avx512f"))), apply_to = function)
+ #else
+  #pragma GCC push_options
+  #pragma GCC target("avx512f")
+ #endif
+namespace
+{
+namespace lanes512
+{
+#include "pgrn/dsp/VectorTanhLanes.h"
+} // namespace lanes512
+} // namespace
+ #if defined(__clang__)
+  #pragma clang attribute pop
+ #else
+  #pragma GCC pop_options
+ #endif
+#endif
+
+namespace
+{
 // Four lanes: SSE2 on every x86-64, the compiler's choice elsewhere.
 void tanhFourLanes (const float* in, float* out, int count) noexcept
 {
@@ -73,24 +98,8 @@ __attribute__ ((target ("avx2"))) void tanhAvx2 (const float* in, float* out, in
     done += tanhWholeVectors<Lanes<16>> (in + done, out + done, count - done);
     tanhRemainder (in + done, out + done, count - done);
 }
-} // namespace
 
-// The lane code again, compiled for AVX-512 itself: GCC 12 splits some 512-bit operations of
-// code built for the baseline into single lanes, even once inlined into an AVX-512 function.
-#if defined(__clang__)
- #pragma clang attribute push (__attribute__ ((target ("avx512f"))), apply_to = function)
-#else
- #pragma GCC push_options
- #pragma GCC target("avx512f")
-#endif
-namespace
-{
-namespace lanes512
-{
-#include "pgrn/dsp/VectorTanhLanes.h"
-} // namespace lanes512
-
-void tanhAvx512 (const float* in, float* out, int count) noexcept
+__attribute__ ((target ("avx512f"))) void tanhAvx512 (const float* in, float* out, int count) noexcept
 {
     using namespace lanes512;
     int done = tanhWholeVectors<Lanes<64>> (in, out, count);
@@ -98,15 +107,6 @@ void tanhAvx512 (const float* in, float* out, int count) noexcept
     done += tanhWholeVectors<Lanes<16>> (in + done, out + done, count - done);
     tanhRemainder (in + done, out + done, count - done);
 }
-} // namespace
-#if defined(__clang__)
- #pragma clang attribute pop
-#else
- #pragma GCC pop_options
-#endif
-
-namespace
-{
 #endif
 
 uint32_t bitsOf (float value)

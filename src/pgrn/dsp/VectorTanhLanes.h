@@ -1,7 +1,7 @@
 // The lanes of pgrn::dsp::tanhExact: the C library's tanhf and expm1f, float operation for
 // float operation, on N values side by side. Only VectorTanh.cpp includes this, once per
-// instruction set and inside a namespace of its own, after defining the constants used here
-// (so no include guard and no includes of its own).
+// instruction set and inside a namespace of its own, after defining the constants and the
+// PGRN_LANES specifier used here (so no include guard and no includes of its own).
 
 // N floats side by side, and the same bits as signed and unsigned integers.
 template <int Bytes>
