@@ -27,9 +27,11 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
 void TorvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     finishProgramChange(); // a kit the audio thread switched to is saved with its names
-    writeKitNameToState();
 
+    // The kit's name goes into the saved copy, not into the live tree: a host may save from
+    // another thread while the store's timer writes into that tree on the message thread.
     torvanel::PluginStateSaver saver (parameters, *this, destData);
+    saver.setRootAttribute (torvanel::kitNameKey, currentKitName);
     saver.addElement (torvanel::routingElementName, multiOutEnabled ? "1" : "0");
     for (int part = 0; part < numParts; ++part)
         saver.addElement (torvanel::partSoundNameKey (part), partSoundNames[part]);

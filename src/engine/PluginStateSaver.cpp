@@ -133,4 +133,10 @@ void PluginStateSaver::addChild (std::unique_ptr<juce::XmlElement> element)
     if (root != nullptr && element != nullptr)
         root->addChildElement (element.release());
 }
+
+void PluginStateSaver::setRootAttribute (const juce::String& name, const juce::String& value)
+{
+    if (root != nullptr)
+        root->setAttribute (name, value);
+}
 } // namespace torvanel

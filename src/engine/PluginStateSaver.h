@@ -16,6 +16,8 @@ public:
     // Appends <name name="value"/> as the root's last child.
     void addElement (const juce::String& name, const juce::String& value);
     void addChild (std::unique_ptr<juce::XmlElement> element);
+    // Sets an attribute of the root (the state tree's own property) in the saved copy only.
+    void setRootAttribute (const juce::String& name, const juce::String& value);
 
 private:
     juce::AudioProcessorValueTreeState& store;

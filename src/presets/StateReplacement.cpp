@@ -71,7 +71,13 @@ void replaceStateKeepingUnlistedParameters (juce::AudioProcessorValueTreeState& 
         state.appendChild (entry, nullptr);
     }
 
+    // The store's own timer writes into its live tree, on the message thread, and a host
+    // may restore a state from another thread: so the live tree is only ever changed through
+    // replaceState, which holds the store's lock. The values the parameters settled on are
+    // written into a copy that then replaces the tree again.
+    auto settled = state.createCopy();
     store.replaceState (state);
-    writeCurrentValues (store, store.state);
+    writeCurrentValues (store, settled);
+    store.replaceState (settled);
 }
 } // namespace torvanel
