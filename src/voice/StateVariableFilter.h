@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/Lanes.h"
+
 #include <cmath>
 
 // The voice's two-pole state-variable filter in trapezoidal (zero-delay feedback) form, with
@@ -74,16 +76,21 @@ inline T notchOf (const OutputsOf<T>& o) noexcept
     return 0.5f * o.highPass + 0.5f * o.lowPass;
 }
 
-// The output of a filter mode.
+// The output of each filter's mode, a mode outside 0 to 3 silent: T and Int are float and
+// int32_t for one filter, or a lane kind's Float and Int for filters side by side.
+template <class T, class Int>
+inline T outputOfMode (const OutputsOf<T>& o, Int mode) noexcept
+{
+    const auto is = [mode] (Mode m) { return lanes::equal (mode, static_cast<int32_t> (m)); };
+    const T notchOrSilence = lanes::select (is (notch), notchOf (o), T {});
+    return lanes::select (is (lowPass), o.lowPass,
+                          lanes::select (is (highPass), o.highPass,
+                                         lanes::select (is (bandPass), o.bandPass, notchOrSilence)));
+}
+
+// The output of one filter's mode.
 inline float select (const Outputs& o, int mode) noexcept
 {
-    switch (mode)
-    {
-        case lowPass: return o.lowPass;
-        case highPass: return o.highPass;
-        case bandPass: return o.bandPass;
-        case notch: return notchOf (o);
-        default: return 0.0f;
-    }
+    return outputOfMode (o, static_cast<int32_t> (mode));
 }
 } // namespace StateVariableFilter

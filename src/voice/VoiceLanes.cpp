@@ -76,16 +76,6 @@ void tanhOfEach (const float* in, float* out, int count) noexcept
             out[l] = std::tanh (in[l]);
 }
 
-// The output of each lane's filter mode; a mode outside 0 to 3 is silent.
-template <class Float, class Int>
-Float outputOfMode (const svf::OutputsOf<Float>& o, Int mode) noexcept
-{
-    const auto is = [mode] (svf::Mode m) { return equal (mode, static_cast<int32_t> (m)); };
-    const Float notchOrSilence = select (is (svf::notch), svf::notchOf (o), Float {});
-    return select (is (svf::lowPass), o.lowPass,
-                   select (is (svf::highPass), o.highPass, select (is (svf::bandPass), o.bandPass, notchOrSilence)));
-}
-
 // fixedCount > 0: the number of voices known when compiling, so that the per-stage loops
 // over one voice disappear.
 template <class L, int fixedCount = 0>
@@ -221,7 +211,7 @@ private:
     static void filterSecondHalf (Group<L>& g, const float* bandPass, float* driveArguments) noexcept
     {
         const auto outputs = svf::finishStep (g.hp, load<Float> (bandPass), g.k, g.s1, g.s2);
-        store (driveArguments, g.a * outputOfMode (outputs, g.filterMode) * g.d);
+        store (driveArguments, g.a * svf::outputOfMode (outputs, g.filterMode) * g.d);
     }
 
     static void finishSample (Group<L>& g, const float* driven, float* out) noexcept
