@@ -7,6 +7,7 @@
 // the demo beat; blocks that each carry a MIDI program change; and the editor's time from
 // construction to first paint. It runs in a fresh home folder of its own, so the user's
 // presets are neither read nor touched.
+#include "BenchmarkFigures.h"
 #include "OfflineRenderer.h"
 #include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
@@ -21,37 +22,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 #include <vector>
 
 namespace
 {
+using benchmark::Figures;
+using benchmark::summarise;
+using benchmark::threadNanoseconds;
+
 constexpr double sampleRate = 48000.0;
 using Clock = std::chrono::steady_clock;
 
 double nanosecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::nano> (Clock::now() - start).count();
-}
-
-// CPU time of the calling thread: what the block costs, not what the scheduler adds.
-double threadNanoseconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return 1.0e9 * (double) t.tv_sec + (double) t.tv_nsec;
-}
-
-struct Figures
-{
-    double median, p99, worst;
-};
-
-Figures summarise (std::vector<double> samples)
-{
-    std::sort (samples.begin(), samples.end());
-    return { samples[samples.size() / 2], samples[(samples.size() * 99) / 100], samples.back() };
 }
 
 // Leaves the upper halves of the vector registers dirty, as a plug-in using 256-bit code

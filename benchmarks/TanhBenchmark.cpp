@@ -2,12 +2,11 @@
 // many rounds), for the C library's std::tanh called per value and for each SIMD
 // implementation of pgrn::dsp::tanhExact, in batches of 4, 8 and 16 values as a voice loop
 // running that many voices side by side would call it.
+#include "BenchmarkFigures.h"
 #include "pgrn/dsp/VectorTanh.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <vector>
 
@@ -15,13 +14,6 @@ namespace
 {
 constexpr int valuesPerRound = 16384;
 constexpr int rounds = 301;
-
-double threadNanoseconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return 1.0e9 * (double) t.tv_sec + (double) t.tv_nsec;
-}
 
 // What a filter or a drive stage feeds its saturation: mostly within ±3, now and then beyond.
 std::vector<float> typicalInputs()
@@ -42,13 +34,13 @@ void measure (const char* name, int batch, BatchCall&& call)
     std::vector<double> perValue;
     for (int round = 0; round < rounds; ++round)
     {
-        const double start = threadNanoseconds();
+        const double start = benchmark::threadNanoseconds();
         for (int i = 0; i < valuesPerRound; i += batch)
             call (inputs.data() + i, outputs.data() + i, batch);
-        perValue.push_back ((threadNanoseconds() - start) / valuesPerRound);
+        perValue.push_back ((benchmark::threadNanoseconds() - start) / valuesPerRound);
     }
-    std::sort (perValue.begin(), perValue.end());
-    std::printf ("  %-28s %2d   %8.2f %8.2f\n", name, batch, perValue[perValue.size() / 2], perValue.back());
+    const auto figures = benchmark::summarise (perValue);
+    std::printf ("  %-28s %2d   %8.2f %8.2f\n", name, batch, figures.median, figures.worst);
 }
 } // namespace
 
